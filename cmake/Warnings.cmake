@@ -1,0 +1,45 @@
+# pel_warnings(target): the project's warning set; errors when PELLITON_WERROR is on (CI).
+function(pel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
+  if(PELLITON_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# pel_subdirectories(): adds every direct sub-folder of the current source folder that has a
+# CMakeLists.txt, so that a new area needs no edit to its parent.
+macro(pel_subdirectories)
+  file(GLOB _pel_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _pel_children)
+  foreach(_pel_child ${_pel_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_pel_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_pel_child}/CMakeLists.txt)
+      add_subdirectory(${_pel_child})
+    endif()
+  endforeach()
+endmacro()
+
+# pel_glob_library(name DIRS d1 d2 ... LIBS l1 l2 ...): a static library of every .cpp/.h in the
+# given folders (relative to the current source folder); an interface library while they are empty.
+function(pel_glob_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;QRC" ${ARGN})
+  set(sources)
+  foreach(d ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(sources)
+    set(all)
+    foreach(d ${ARG_DIRS})
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
+      list(APPEND all ${found})
+    endforeach()
+    add_library(${name} STATIC ${all} ${ARG_QRC})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    pel_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()

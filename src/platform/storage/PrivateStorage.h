@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The application's private storage folder: named files, each read and written whole.
+class PrivateStorage
+{
+public:
+    // The folder in use: the one set by setRoot, else the platform's application data folder.
+    static QString root();
+    // Points storage at `dir` (the --storage option, tests); an empty text restores the default.
+    static void setRoot(const QString &dir);
+
+    // The file name that stores `key`. Keys come from the content server, so anything outside
+    // letters, digits, '_', '-', ' ' and a non-leading '.' is percent-encoded: no key can name a
+    // path outside the folder, and plain keys ("PLCategoryRiversAQA") keep their own names.
+    static QString fileNameForKey(const QString &key);
+    static QString pathForKey(const QString &key);
+
+    static bool exists(const QString &key);
+    // The whole file, or nothing when it is missing or unreadable.
+    static std::optional<QByteArray> read(const QString &key);
+    // Replaces the file atomically: a crash mid-write leaves the old or the new file, never none.
+    static bool write(const QString &key, const QByteArray &bytes);
+    static bool remove(const QString &key);
+};
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/storage/PrivateStorage.h"
+
+#include "../support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using platform::PrivateStorage;
+
+struct KeyCase {
+    const char *name;
+    QString key;
+    QString file;
+};
+
+class StorageKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(StorageKeys, FileNameStaysInsideTheFolder)
+{
+    const KeyCase &c = GetParam();
+    EXPECT_EQ(PrivateStorage::fileNameForKey(c.key), c.file);
+    testsupport::ScopedStorage storage;
+    const QString path = PrivateStorage::pathForKey(c.key);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(storage.path()).absolutePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorageKeys,
+    ::testing::Values(KeyCase{"plain", "PLCategoryRiversAQA", "PLCategoryRiversAQA"},
+                      KeyCase{"free", "free_CoastsEdexcel_percentages", "free_CoastsEdexcel_percentages"},
+                      KeyCase{"blank_inside", "Rivers and Floods", "Rivers and Floods"},
+                      KeyCase{"slash", "../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd"},
+                      KeyCase{"dotdot", "..", "%2E.%00"},
+                      KeyCase{"backslash", "a\\b", "a%5Cb"},
+                      KeyCase{"percent", "50%", "50%25"},
+                      KeyCase{"non_ascii", QString::fromUtf8("Caf\xc3\xa9"), "Caf%C3%A9"},
+                      KeyCase{"empty", "", "%00"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(PrivateStorage, WriteReadReplaceAndMissing)
+{
+    testsupport::ScopedStorage storage;
+    EXPECT_FALSE(PrivateStorage::read("OPTIONS").has_value());
+    EXPECT_FALSE(PrivateStorage::exists("OPTIONS"));
+    ASSERT_TRUE(PrivateStorage::write("OPTIONS", "one"));
+    ASSERT_TRUE(PrivateStorage::write("OPTIONS", "two"));
+    EXPECT_EQ(PrivateStorage::read("OPTIONS").value(), QByteArray("two"));
+    // No temporary file is left beside the stored one.
+    EXPECT_EQ(QDir(storage.path()).entryList(QDir::Files), QStringList{"OPTIONS"});
+}
+
+TEST(PrivateStorage, LongKeysAreShortenedDistinctly)
+{
+    const QString a = QString(300, 'a') + "1";
+    const QString b = QString(300, 'a') + "2";
+    EXPECT_LE(PrivateStorage::fileNameForKey(a).size(), 180);
+    EXPECT_NE(PrivateStorage::fileNameForKey(a), PrivateStorage::fileNameForKey(b));
+}

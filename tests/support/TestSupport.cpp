@@ -1,0 +1,43 @@
+#include "TestSupport.h"
+
+#include "platform/storage/PrivateStorage.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace testsupport {
+
+ScopedStorage::ScopedStorage()
+{
+    platform::PrivateStorage::setRoot(_dir.path());
+}
+
+ScopedStorage::~ScopedStorage()
+{
+    platform::PrivateStorage::setRoot(QString());
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("PELLITON_SOURCE_DIR", QStringLiteral(PELLITON_SOURCE_DIR_DEFAULT));
+}
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("PELLITON_BINARY_DIR", QStringLiteral(PELLITON_BINARY_DIR_DEFAULT));
+}
+
+} // namespace testsupport

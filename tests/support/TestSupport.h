@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// A fresh private storage folder for one test; storage points back to the default afterwards.
+class ScopedStorage
+{
+public:
+    ScopedStorage();
+    ~ScopedStorage();
+    QString path() const { return _dir.path(); }
+
+private:
+    QTemporaryDir _dir;
+};
+
+// Spins the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Folder of the source tree (for fixtures) and of the build tree (for built tools).
+QString sourceDir();
+QString binaryDir();
+
+} // namespace testsupport
