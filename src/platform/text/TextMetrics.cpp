@@ -1,0 +1,41 @@
+#include "platform/text/TextMetrics.h"
+
+#include "platform/text/QtTextMetrics.h"
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<const TextMetrics> &current()
+{
+    static std::shared_ptr<const TextMetrics> metrics;
+    return metrics;
+}
+
+} // namespace
+
+const TextMetrics &TextMetrics::active()
+{
+    auto &metrics = current();
+    if (!metrics)
+        metrics = std::make_shared<QtTextMetrics>();
+    return *metrics;
+}
+
+std::shared_ptr<const TextMetrics> TextMetrics::setActive(std::shared_ptr<const TextMetrics> metrics)
+{
+    auto previous = std::move(current());
+    current() = std::move(metrics);
+    return previous;
+}
+
+ScopedTextMetrics::ScopedTextMetrics(std::shared_ptr<const TextMetrics> metrics)
+    : _previous(TextMetrics::setActive(std::move(metrics)))
+{}
+
+ScopedTextMetrics::~ScopedTextMetrics()
+{
+    TextMetrics::setActive(std::move(_previous));
+}
+
+} // namespace platform
