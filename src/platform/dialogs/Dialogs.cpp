@@ -1,0 +1,144 @@
+#include "platform/dialogs/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace platform {
+
+Dialogs *Dialogs::instance()
+{
+    static Dialogs *dialogs = new Dialogs;
+    return dialogs;
+}
+
+Dialogs::Dialogs() : _backend(std::make_unique<DesktopDialogBackend>()) {}
+
+void Dialogs::setBackend(std::unique_ptr<DialogBackend> backend)
+{
+    _backend = std::move(backend);
+}
+
+void Dialogs::showAlert(int id, const QString &title, const QString &message, const QStringList &buttons)
+{
+    if (_backend)
+        _backend->show(DialogRequest{id, title, message, buttons, false});
+}
+
+void Dialogs::showMultipleChoice(int id, const QString &title, const QString &message, const QStringList &buttons)
+{
+    if (_backend)
+        _backend->show(DialogRequest{id, title, message, buttons, true});
+}
+
+void Dialogs::dismiss(int id)
+{
+    if (_backend)
+        _backend->dismiss(id);
+}
+
+void Dialogs::reportClosed(int id, int buttonIndex)
+{
+    emit closed(id, QString::number(buttonIndex));
+}
+
+void Dialogs::reportCancelled(int id)
+{
+    emit cancelled(id);
+}
+
+static const char *dialogIdProperty = "pellitonDialogId";
+
+void DesktopDialogBackend::show(const DialogRequest &request)
+{
+    auto *box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(request.title);
+    box->setText(request.title);
+    box->setInformativeText(request.message);
+    box->setProperty(dialogIdProperty, request.id);
+    const QStringList buttons = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    QList<QAbstractButton *> made;
+    for (const QString &label : buttons)
+        made << box->addButton(label, QMessageBox::AcceptRole);
+    const int id = request.id;
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [id, made, chosen](QAbstractButton *button) {
+        *chosen = true;
+        Dialogs::instance()->reportClosed(id, int(made.indexOf(button)));
+    });
+    QObject::connect(box, &QMessageBox::finished, box, [id, chosen](int) {
+        if (!*chosen)
+            Dialogs::instance()->reportCancelled(id);
+    });
+    box->show();
+}
+
+void DesktopDialogBackend::dismiss(int id)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->property(dialogIdProperty).toInt() == id && box->isVisible()) {
+            box->disconnect();
+            box->close();
+        }
+    }
+}
+
+void RecordingDialogBackend::show(const DialogRequest &request)
+{
+    shown << request;
+    open << request;
+}
+
+void RecordingDialogBackend::dismiss(int id)
+{
+    dismissed << id;
+    open.removeIf([id](const DialogRequest &r) { return r.id == id; });
+}
+
+const DialogRequest *RecordingDialogBackend::openDialog(int id) const
+{
+    for (const DialogRequest &r : open)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+bool RecordingDialogBackend::close(int id, int index)
+{
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        if (open[i].id == id) {
+            open.removeAt(i);
+            Dialogs::instance()->reportClosed(id, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RecordingDialogBackend::cancel(int id)
+{
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        if (open[i].id == id) {
+            open.removeAt(i);
+            Dialogs::instance()->reportCancelled(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+RecordingDialogBackend *RecordingDialogBackend::install()
+{
+    auto backend = std::make_unique<RecordingDialogBackend>();
+    RecordingDialogBackend *raw = backend.get();
+    Dialogs::instance()->setBackend(std::move(backend));
+    return raw;
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/navigator/View.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QStackedWidget;
+
+namespace platform {
+
+class ActionBar;
+
+using ViewFactory = std::function<View *()>;
+
+// A stack of views with an action bar. Only the top view exists as an object: a view popped
+// back to is made anew from its factory with the data it had, and can tell the return from a
+// fresh push by poppedViewReturnedObject().
+//
+// A push or pop makes the change at once and ends with transitionEnd on the next turn of the
+// event loop (after the transition duration); the view that was left is deleted right after
+// transitionEnd. Navigation asked for while a transition runs waits until it has ended.
+class ViewNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ViewNavigator(QWidget *parent = nullptr);
+    ~ViewNavigator() override;
+
+    template <class T> void pushView(QObject *data = nullptr)
+    {
+        pushView([] { return new T; }, data);
+    }
+    void pushView(ViewFactory factory, QObject *data = nullptr);
+    void popView();
+    void popToFirstView();
+    // The first view; made at once when the navigator is empty.
+    void setFirstView(ViewFactory factory, QObject *data = nullptr);
+
+    View *activeView() const;
+    int length() const { return int(_stack.size()); }
+    bool isTransitioning() const { return _transitioning; }
+
+    // The object that the popped view returned, for the view made by the latest pop; null after
+    // a push.
+    QObject *poppedViewReturnedObject() const { return _returned; }
+
+    // The hardware back key: the active view may prevent it; otherwise the navigator pops when
+    // it has more than one view. Returns whether anything consumed the key.
+    bool backKey();
+
+    ActionBar *actionBar() const { return _actionBar; }
+    QRect contentRect() const;
+    void refreshActionBar();
+
+    // Milliseconds between a navigation and its transitionEnd (0: the next event-loop turn).
+    static void setTransitionDuration(int ms);
+    static int transitionDuration();
+
+signals:
+    void viewChanged(platform::View *active);
+    void transitionEnd();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Entry {
+        ViewFactory factory;
+        QPointer<QObject> data;
+    };
+    void whenIdle(std::function<void()> operation);
+    void show(View *view, View *leaving);
+    View *make(const Entry &entry);
+    void finishTransition();
+
+    std::vector<Entry> _stack;
+    QPointer<View> _active;
+    QPointer<View> _leaving;
+    QPointer<QObject> _returned;
+    ActionBar *_actionBar = nullptr;
+    QWidget *_content = nullptr;
+    bool _transitioning = false;
+    std::vector<std::function<void()>> _waiting;
+};
+
+} // namespace platform

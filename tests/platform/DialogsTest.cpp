@@ -1,0 +1,53 @@
+#include "platform/dialogs/Dialogs.h"
+
+#include "../support/TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Dialogs, RecordingBackendClosesAndCancels)
+{
+    RecordingDialogBackend *rec = RecordingDialogBackend::install();
+    QSignalSpy closed(Dialogs::instance(), &Dialogs::closed);
+    QSignalSpy cancelled(Dialogs::instance(), &Dialogs::cancelled);
+    Dialogs::instance()->showAlert(51, "Report a Problem", "text", {"Cancel", "OK"});
+    Dialogs::instance()->showMultipleChoice(9, "Retry?", "", {"Same questions", "New questions", "Cancel"});
+    ASSERT_EQ(rec->shown.size(), 2);
+    EXPECT_TRUE(rec->shown[1].multipleChoice);
+    EXPECT_TRUE(rec->close(51, 1));
+    EXPECT_FALSE(rec->close(51, 1)); // already closed
+    EXPECT_TRUE(rec->cancel(9));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed[0][0].toInt(), 51);
+    EXPECT_EQ(closed[0][1].toString(), "1");
+    EXPECT_EQ(cancelled.count(), 1);
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+}
+
+TEST(Dialogs, DesktopBackendShowsPlainTextAndReportsTheButton)
+{
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+    QSignalSpy closed(Dialogs::instance(), &Dialogs::closed);
+    Dialogs::instance()->showAlert(69, "Welcome to the community!", "<b>Greetings</b> Sam", {});
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->informativeText(), "<b>Greetings</b> Sam");
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), "OK");
+    box->buttons()[0]->click();
+    ASSERT_TRUE(testsupport::waitFor([&] { return closed.count() == 1; }));
+    EXPECT_EQ(closed[0][0].toInt(), 69);
+    EXPECT_EQ(closed[0][1].toString(), "0");
+}

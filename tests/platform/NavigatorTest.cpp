@@ -1,0 +1,155 @@
+#include "platform/navigator/Stage.h"
+#include "platform/navigator/TabbedApplication.h"
+
+#include "../support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A view that logs its lifecycle and returns a tagged object when popped.
+class LogView : public View
+{
+public:
+    LogView(QString name, QStringList *log, bool preventBack = false)
+        : _name(std::move(name)), _log(log), _preventBack(preventBack)
+    {
+        setObjectName(_name);
+    }
+    ~LogView() override { *_log << "destroyed " + _name; }
+    QObject *createReturnObject() override
+    {
+        *_log << "return " + _name;
+        return &returned;
+    }
+    bool backKeyPressed() override
+    {
+        *_log << "back " + _name;
+        return _preventBack;
+    }
+    static QObject returned;
+
+protected:
+    void creationComplete() override
+    {
+        const QObject *r = navigator()->poppedViewReturnedObject();
+        *_log << QStringLiteral("created %1 data=%2 returned=%3")
+                     .arg(_name, data() ? data()->objectName() : "-", r ? "yes" : "no");
+    }
+    void viewActivate() override { *_log << "activate " + _name; }
+    void viewDeactivate() override { *_log << "deactivate " + _name; }
+
+private:
+    QString _name;
+    QStringList *_log;
+    bool _preventBack;
+};
+
+QObject LogView::returned;
+
+bool settle(ViewNavigator &nav)
+{
+    return testsupport::waitFor([&] { return !nav.isTransitioning(); });
+}
+
+} // namespace
+
+TEST(ViewNavigator, PushPopRebuildsThePreviousViewWithItsData)
+{
+    QStringList log;
+    QObject controller;
+    controller.setObjectName("controller");
+    ViewNavigator nav;
+    nav.resize(320, 480);
+    nav.setFirstView([&] { return new LogView("home", &log); }, &controller);
+    ASSERT_TRUE(settle(nav));
+    nav.pushView([&] { return new LogView("quiz", &log); }, &controller);
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(nav.length(), 2);
+    EXPECT_EQ(nav.activeView()->objectName(), "quiz");
+
+    QSignalSpy ends(&nav, &ViewNavigator::transitionEnd);
+    nav.popView();
+    ASSERT_TRUE(settle(nav));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(nav.activeView()->objectName(), "home");
+    EXPECT_EQ(nav.poppedViewReturnedObject(), &LogView::returned);
+
+    EXPECT_EQ(log, QStringList({"created home data=controller returned=no", "activate home", "deactivate home",
+                                "created quiz data=controller returned=no", "activate quiz", "destroyed home",
+                                "return quiz", "deactivate quiz", "created home data=controller returned=yes",
+                                "activate home", "destroyed quiz"}));
+}
+
+TEST(ViewNavigator, NavigationDuringATransitionWaitsForItsEnd)
+{
+    QStringList log;
+    ViewNavigator nav;
+    nav.setFirstView([&] { return new LogView("a", &log); });
+    nav.pushView([&] { return new LogView("b", &log); });
+    nav.pushView([&] { return new LogView("c", &log); });
+    EXPECT_EQ(nav.length(), 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav.length() == 3 && !nav.isTransitioning(); }));
+    nav.popToFirstView();
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(nav.length(), 1);
+    EXPECT_EQ(nav.activeView()->objectName(), "a");
+    EXPECT_TRUE(log.contains("return c"));
+}
+
+TEST(ViewNavigator, BackKeyPopsUnlessTheViewPreventsIt)
+{
+    QStringList log;
+    ViewNavigator nav;
+    nav.setFirstView([&] { return new LogView("home", &log); });
+    ASSERT_TRUE(settle(nav));
+    EXPECT_FALSE(nav.backKey()); // nothing to pop on the first view
+    nav.pushView([&] { return new LogView("results", &log, true); });
+    ASSERT_TRUE(settle(nav));
+    EXPECT_TRUE(nav.backKey());
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(nav.activeView()->objectName(), "results");
+    nav.pushView([&] { return new LogView("help", &log); });
+    ASSERT_TRUE(settle(nav));
+    EXPECT_TRUE(nav.backKey());
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(nav.activeView()->objectName(), "results");
+}
+
+TEST(TabbedApplication, TabsEscapeKeyAndStageSize)
+{
+    QStringList log;
+    TabbedApplication app;
+    ViewNavigator *first = app.addTab("Revise");
+    ViewNavigator *second = app.addTab("Past Papers");
+    first->setFirstView([&] { return new LogView("home", &log); });
+    second->setFirstView([&] { return new LogView("papers", &log); });
+    first->pushView([&] { return new LogView("info", &log); });
+    QSignalSpy resized(Stage::instance(), &Stage::resized);
+    app.resize(480, 320);
+    app.show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->length() == 2 && !first->isTransitioning(); }));
+    EXPECT_EQ(Stage::instance()->size(), QSize(480, 320));
+    EXPECT_GE(resized.count(), 1);
+    EXPECT_GT(app.tabBarHeight(), 0);
+    EXPECT_EQ(first->geometry().height(), 320 - app.tabBarHeight());
+
+    QSignalSpy tabs(&app, &TabbedApplication::tabChanged);
+    app.setSelectedIndex(1);
+    EXPECT_EQ(tabs.count(), 1);
+    EXPECT_EQ(app.activeNavigator(), second);
+    app.setSelectedIndex(0);
+    QTest::keyClick(&app, Qt::Key_Escape);
+    ASSERT_TRUE(settle(*first));
+    EXPECT_EQ(first->activeView()->objectName(), "home");
+    EXPECT_TRUE(log.contains("back info"));
+
+    app.setTabBarVisible(false);
+    EXPECT_EQ(app.tabBarHeight(), 0);
+}
