@@ -1,0 +1,240 @@
+#include "platform/xml/XmlNode.h"
+
+#include <pugixml.hpp>
+
+namespace platform::xml {
+
+namespace {
+
+bool isXmlSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+QString trimXmlSpace(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isXmlSpace(text[start]))
+        ++start;
+    while (end > start && isXmlSpace(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString localName(const QString &qualified)
+{
+    const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
+    return colon < 0 ? qualified : qualified.mid(colon + 1);
+}
+
+QString escaped(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QStringLiteral("&amp;");
+            break;
+        case '<':
+            out += QStringLiteral("&lt;");
+            break;
+        case '>':
+            out += QStringLiteral("&gt;");
+            break;
+        case '"':
+            if (attribute) {
+                out += QStringLiteral("&quot;");
+                break;
+            }
+            out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void appendMarkup(const XmlNode &node, QString &out)
+{
+    if (node.isText()) {
+        out += escaped(node.text, false);
+        return;
+    }
+    out += QLatin1Char('<') + node.qualifiedName;
+    for (const auto &[key, value] : node.attributes)
+        out += QLatin1Char(' ') + key + QStringLiteral("=\"") + escaped(value, true) + QLatin1Char('"');
+    if (node.children.empty()) {
+        out += QStringLiteral("/>");
+        return;
+    }
+    out += QLatin1Char('>');
+    for (const XmlNode &child : node.children)
+        appendMarkup(child, out);
+    out += QStringLiteral("</") + node.qualifiedName + QLatin1Char('>');
+}
+
+struct Converter {
+    int maxDepth;
+    QString error;
+
+    bool convert(const pugi::xml_node &from, XmlNode &to, int depth)
+    {
+        if (depth > maxDepth) {
+            error = QStringLiteral("markup nested deeper than %1 elements").arg(maxDepth);
+            return false;
+        }
+        to.kind = XmlNode::Kind::Element;
+        to.qualifiedName = QString::fromUtf8(from.name());
+        to.name = localName(to.qualifiedName);
+        for (const pugi::xml_attribute &a : from.attributes())
+            to.attributes.emplace_back(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
+        for (const pugi::xml_node &child : from.children()) {
+            switch (child.type()) {
+            case pugi::node_element: {
+                XmlNode element;
+                if (!convert(child, element, depth + 1))
+                    return false;
+                to.children.push_back(std::move(element));
+                break;
+            }
+            case pugi::node_pcdata:
+            case pugi::node_cdata: {
+                const QString text = trimXmlSpace(QString::fromUtf8(child.value()));
+                if (!text.isEmpty())
+                    to.children.push_back(XmlNode::textNode(text));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool XmlNode::hasAttribute(const QString &localNameWanted) const
+{
+    for (const auto &[key, value] : attributes)
+        if (localName(key) == localNameWanted)
+            return true;
+    return false;
+}
+
+QString XmlNode::attribute(const QString &localNameWanted) const
+{
+    for (const auto &[key, value] : attributes)
+        if (localName(key) == localNameWanted)
+            return value;
+    return {};
+}
+
+bool XmlNode::hasSimpleContent() const
+{
+    for (const XmlNode &child : children)
+        if (child.isElement())
+            return false;
+    return true;
+}
+
+QString XmlNode::textContent() const
+{
+    if (isText())
+        return text;
+    QString out;
+    if (hasSimpleContent())
+        for (const XmlNode &child : children)
+            out += child.text;
+    return out;
+}
+
+QString XmlNode::toMarkup() const
+{
+    QString out;
+    appendMarkup(*this, out);
+    return out;
+}
+
+QString XmlNode::childrenMarkup() const
+{
+    QString out;
+    for (const XmlNode &child : children)
+        appendMarkup(child, out);
+    return out;
+}
+
+XmlNode XmlNode::element(const QString &qualified, std::vector<XmlNode> children)
+{
+    XmlNode node;
+    node.qualifiedName = qualified;
+    node.name = localName(qualified);
+    node.children = std::move(children);
+    return node;
+}
+
+XmlNode XmlNode::textNode(const QString &content)
+{
+    XmlNode node;
+    node.kind = Kind::Text;
+    node.text = content;
+    return node;
+}
+
+XmlResult parse(const QString &markup, int maxDepth)
+{
+    XmlResult result;
+    const QByteArray bytes = markup.toUtf8();
+    pugi::xml_document doc;
+    // parse_doctype keeps a declaration, and parse_fragment text outside the element, as nodes so
+    // that both can be refused below.
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
+    if (!parsed) {
+        result.error =
+            QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset);
+        return result;
+    }
+    pugi::xml_node root;
+    for (const pugi::xml_node &top : doc.children()) {
+        switch (top.type()) {
+        case pugi::node_element:
+            if (root) {
+                result.error = QStringLiteral("more than one top-level element");
+                return result;
+            }
+            root = top;
+            break;
+        case pugi::node_doctype:
+            result.error = QStringLiteral("document type declarations are not accepted");
+            return result;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            if (!trimXmlSpace(QString::fromUtf8(top.value())).isEmpty()) {
+                result.error = QStringLiteral("text outside the top-level element");
+                return result;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (!root) {
+        result.error = QStringLiteral("no element found");
+        return result;
+    }
+    Converter converter{maxDepth, {}};
+    if (!converter.convert(root, result.root, 1)) {
+        result.error = converter.error;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace platform::xml
