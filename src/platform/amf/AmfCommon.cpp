@@ -1,0 +1,246 @@
+#include "platform/amf/AmfInternal.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform::amf::detail {
+
+void Cursor::fail(const QString &what)
+{
+    if (_error.isEmpty())
+        _error = QStringLiteral("%1 at offset %2").arg(what).arg(_pos);
+}
+
+bool Cursor::need(qint64 n)
+{
+    if (failed())
+        return false;
+    if (n < 0 || n > remaining()) {
+        fail(QStringLiteral("truncated input"));
+        return false;
+    }
+    return true;
+}
+
+quint8 Cursor::u8()
+{
+    if (!need(1))
+        return 0;
+    return static_cast<quint8>(_bytes[_pos++]);
+}
+
+quint16 Cursor::u16()
+{
+    if (!need(2))
+        return 0;
+    const quint16 hi = u8();
+    return static_cast<quint16>((hi << 8) | u8());
+}
+
+quint32 Cursor::u32()
+{
+    if (!need(4))
+        return 0;
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | u8();
+    return v;
+}
+
+double Cursor::f64()
+{
+    if (!need(8))
+        return 0;
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = (bits << 8) | u8();
+    return std::bit_cast<double>(bits);
+}
+
+quint32 Cursor::u29()
+{
+    quint32 v = 0;
+    for (int i = 0; i < 3; ++i) {
+        const quint8 b = u8();
+        if (failed())
+            return 0;
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80))
+            return v;
+    }
+    const quint8 last = u8();
+    return failed() ? 0 : (v << 8) | last;
+}
+
+QByteArrayView Cursor::take(qint64 n)
+{
+    if (!need(n))
+        return {};
+    const QByteArrayView part = _bytes.sliced(_pos, n);
+    _pos += n;
+    return part;
+}
+
+bool Cursor::fits(qint64 n, qint64 minBytes, const char *what)
+{
+    if (failed())
+        return false;
+    if (n < 0 || n > remaining() / minBytes) {
+        fail(QStringLiteral("%1 exceeds remaining input").arg(QLatin1String(what)));
+        return false;
+    }
+    return true;
+}
+
+QString readUtf8(Cursor &c, qint64 length)
+{
+    if (!c.fits(length, 1, "length"))
+        return {};
+    return QString::fromUtf8(c.take(length));
+}
+
+QList<std::pair<QString, QVariant>> membersOf(const QVariant &v)
+{
+    QList<std::pair<QString, QVariant>> members;
+    if (v.metaType().id() == QMetaType::QVariantHash) {
+        const QVariantHash hash = v.toHash();
+        QStringList keys = hash.keys();
+        keys.sort();
+        for (const QString &k : std::as_const(keys))
+            members.append({k, hash.value(k)});
+    } else {
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            members.append({it.key(), it.value()});
+    }
+    return members;
+}
+
+void putU8(QByteArray &out, quint8 v)
+{
+    out.append(static_cast<char>(v));
+}
+
+void putU16(QByteArray &out, quint16 v)
+{
+    putU8(out, v >> 8);
+    putU8(out, v & 0xFF);
+}
+
+void putU32(QByteArray &out, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        putU8(out, (v >> shift) & 0xFF);
+}
+
+void putF64(QByteArray &out, double v)
+{
+    const auto bits = std::bit_cast<quint64>(v);
+    for (int shift = 56; shift >= 0; shift -= 8)
+        putU8(out, (bits >> shift) & 0xFF);
+}
+
+void putU29(QByteArray &out, quint32 v)
+{
+    if (v < 0x80) {
+        putU8(out, v);
+    } else if (v < 0x4000) {
+        putU8(out, (v >> 7) | 0x80);
+        putU8(out, v & 0x7F);
+    } else if (v < 0x200000) {
+        putU8(out, (v >> 14) | 0x80);
+        putU8(out, ((v >> 7) & 0x7F) | 0x80);
+        putU8(out, v & 0x7F);
+    } else {
+        putU8(out, ((v >> 22) & 0x7F) | 0x80);
+        putU8(out, ((v >> 15) & 0x7F) | 0x80);
+        putU8(out, ((v >> 8) & 0x7F) | 0x80);
+        putU8(out, v & 0xFF);
+    }
+}
+
+Kind kindOf(const QVariant &v)
+{
+    if (!v.isValid())
+        return Kind::Undefined;
+    switch (v.metaType().id()) {
+    case QMetaType::Nullptr:
+        return Kind::Null;
+    case QMetaType::Bool:
+        return Kind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::Double;
+    case QMetaType::QString:
+        return Kind::String;
+    case QMetaType::QDateTime:
+        return Kind::Date;
+    case QMetaType::QByteArray:
+        return Kind::Bytes;
+    case QMetaType::QVariantList:
+        return Kind::List;
+    case QMetaType::QStringList:
+        return Kind::StringList;
+    case QMetaType::QVariantMap:
+        return Kind::Map;
+    case QMetaType::QVariantHash:
+        return Kind::Hash;
+    default:
+        break;
+    }
+    if (v.metaType() == QMetaType::fromType<ArrayCollection>())
+        return Kind::Collection;
+    if (ClassRegistry::forType(v.metaType()))
+        return Kind::Typed;
+    return Kind::Unsupported;
+}
+
+std::optional<qint64> integerOf(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::ULongLong || v.metaType().id() == QMetaType::ULong) {
+        const qulonglong u = v.toULongLong();
+        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return static_cast<qint64>(u);
+    }
+    return v.toLongLong();
+}
+
+double dateMs(const QDateTime &d)
+{
+    if (!d.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(d.toMSecsSinceEpoch());
+}
+
+QDateTime dateFromMs(double ms)
+{
+    // The ECMAScript time range: +-100 000 000 days around the epoch.
+    constexpr double limit = 8.64e15;
+    if (!std::isfinite(ms) || std::fabs(ms) > limit)
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::trunc(ms)), Qt::UTC);
+}
+
+QString depthError()
+{
+    return QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth);
+}
+
+} // namespace platform::amf::detail

@@ -1,0 +1,217 @@
+#pragma once
+
+// Building blocks shared by the AMF0 and AMF3 codecs; not part of the public interface.
+
+#include "platform/amf/Amf.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace platform::amf::detail {
+
+// A read cursor over bytes. The first failure sticks (like QDataStream's status): later reads
+// return zero values and advance nothing, so a reader only tests failed() where it loops or
+// allocates. Every read checks what remains first.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArrayView bytes) : _bytes(bytes) {}
+
+    qsizetype pos() const { return _pos; }
+    qsizetype remaining() const { return _bytes.size() - _pos; }
+    bool failed() const { return !_error.isEmpty(); }
+    const QString &error() const { return _error; }
+
+    // Records `what` with the current offset, unless an earlier failure is already recorded.
+    void fail(const QString &what);
+
+    // Fails (and returns false) unless `n` bytes remain; `n` may come straight from the input.
+    bool need(qint64 n);
+
+    quint8 u8();
+    quint16 u16();
+    quint32 u32();
+    double f64();
+    // AMF3 U29: 1 to 4 bytes, 7 bits in each of the first three, 8 in the fourth.
+    quint32 u29();
+    // `n` bytes (a view into the input) or an empty view after failing.
+    QByteArrayView take(qint64 n);
+    // The next byte without taking it, or -1 at the end (or after a failure).
+    int peek() const { return failed() || _pos >= _bytes.size() ? -1 : static_cast<quint8>(_bytes[_pos]); }
+    // A length or count read from input: fails unless `n` items of at least `minBytes` each can
+    // still follow. Call before allocating for them.
+    bool fits(qint64 n, qint64 minBytes, const char *what);
+
+private:
+    QByteArrayView _bytes;
+    qsizetype _pos = 0;
+    QString _error;
+};
+
+void putU8(QByteArray &out, quint8 v);
+void putU16(QByteArray &out, quint16 v);
+void putU32(QByteArray &out, quint32 v);
+void putF64(QByteArray &out, double v);
+// `v` must be below 2^29.
+void putU29(QByteArray &out, quint32 v);
+
+// What a QVariant is, as far as the codecs care.
+enum class Kind {
+    Undefined,
+    Null,
+    Bool,
+    Integer,
+    Double,
+    String,
+    Date,
+    Bytes,
+    List,
+    StringList,
+    Map,
+    Hash,
+    Collection,
+    Typed,
+    Unsupported
+};
+Kind kindOf(const QVariant &v);
+// For Kind::Integer: the value if it fits in 64 bits signed, else nullopt (write as double).
+std::optional<qint64> integerOf(const QVariant &v);
+// Milliseconds since the epoch, NaN for an invalid date.
+double dateMs(const QDateTime &d);
+// The date for milliseconds read from input: UTC, invalid when not finite or out of range.
+QDateTime dateFromMs(double ms);
+QString depthError();
+// `length` UTF-8 bytes from the cursor (invalid sequences become U+FFFD).
+QString readUtf8(Cursor &c, qint64 length);
+
+class Amf3Reader
+{
+public:
+    explicit Amf3Reader(Cursor &cursor) : _c(cursor) {}
+
+    // Assumes the cursor is on a marker; leaves it after the value. `depth` is the level of this
+    // value (the top level is 1).
+    QVariant readValue(int depth);
+
+private:
+    struct Traits {
+        QString className;
+        QStringList sealed;
+        bool dynamic = false;
+        bool externalizable = false;
+    };
+
+    QString readString();
+    QVariant readArray(int depth);
+    QVariant readObject(int depth);
+    QVariant readDate();
+    QVariant readBytes();
+    QVariant readXml();
+    // Handles the reference form of U29O/U29A/...; returns the flag-shifted value for an inline
+    // value or nullopt for a reference (whose target is put in `ref`).
+    std::optional<quint32> inlineOrReference(QVariant &ref);
+    qsizetype reserveObject();
+
+    Cursor &_c;
+    QList<QString> _strings;
+    QList<Traits> _traits;
+    // Objects read so far; empty while still being read (a reference to one is refused, since
+    // QVariant values cannot form cycles).
+    QList<std::optional<QVariant>> _objects;
+};
+
+// Reference keys: the kind keeps a list's buffer and a byte array's buffer apart.
+enum class RefKind { List = 1, Map, Bytes };
+
+class Amf3Writer
+{
+public:
+    explicit Amf3Writer(QByteArray &out) : _out(out) {}
+
+    // Appends `v`; returns false (with error() set) when some part has no AMF3 form. After a
+    // failure the output holds a partial value and is to be dropped.
+    bool writeValue(const QVariant &v, int depth);
+    const QString &error() const { return _error; }
+
+private:
+    void writeString(const QString &s);
+    void writeListBody(const QVariantList &list, int depth);
+    void writeDynamicMembers(const QList<std::pair<QString, QVariant>> &members, int depth);
+    // Writes the traits of an object, inline or as a reference to the same traits written before.
+    void writeTraits(const QString &className, const QStringList &sealed, bool dynamic, bool externalizable);
+    // Every complex value takes the next object index. When `key` (the shared data of `v`) was
+    // written before, writes the reference to it and returns true; a null key is never referenced.
+    bool referenceOrRecord(RefKind kind, const void *key, const QVariant &v);
+    bool fail(const QString &what);
+
+    QByteArray &_out;
+    QHash<QString, int> _strings;
+    QHash<QString, int> _traits;
+    QHash<std::pair<int, const void *>, int> _objects;
+    // Keeps referenced data alive so that its address cannot be reused by a later temporary.
+    QList<QVariant> _keepAlive;
+    int _objectCount = 0;
+    QString _error;
+};
+
+class Amf0Reader
+{
+public:
+    explicit Amf0Reader(Cursor &cursor) : _c(cursor) {}
+
+    // Assumes the cursor is on a marker; leaves it after the value.
+    QVariant readValue(int depth);
+
+private:
+    QVariantMap readMembers(int depth);
+    qsizetype reserveObject();
+
+    Cursor &_c;
+    QList<std::optional<QVariant>> _objects;
+    // Made at the first AMF3 switch marker; its tables then last for the whole AMF0 value.
+    std::optional<Amf3Reader> _amf3;
+};
+
+class Amf0Writer
+{
+public:
+    explicit Amf0Writer(QByteArray &out) : _out(out) {}
+
+    bool writeValue(const QVariant &v, int depth);
+    const QString &error() const { return _error; }
+
+private:
+    bool writeMembers(const QList<std::pair<QString, QVariant>> &members, int depth);
+    bool writeSwitched(const QVariant &v, int depth);
+    bool fail(const QString &what);
+
+    QByteArray &_out;
+    std::optional<Amf3Writer> _amf3;
+    QString _error;
+};
+
+// One value with fresh tables, through Amf3Reader or Amf0Reader.
+template <typename Reader> DecodeResult decodeOne(QByteArrayView bytes)
+{
+    Cursor cursor(bytes);
+    Reader reader(cursor);
+    QVariant value = reader.readValue(1);
+    if (cursor.failed())
+        return {QVariant(), cursor.error(), 0};
+    return {std::move(value), QString(), cursor.pos()};
+}
+
+// One value with fresh tables, through Amf3Writer or Amf0Writer, appended to `prefix`.
+template <typename Writer> EncodeResult encodeOne(const QVariant &value, QByteArray prefix = {})
+{
+    Writer writer(prefix);
+    if (!writer.writeValue(value, 1))
+        return {QByteArray(), writer.error()};
+    return {prefix, QString()};
+}
+
+// Members of a map or hash in key order, for writing.
+QList<std::pair<QString, QVariant>> membersOf(const QVariant &v);
+
+} // namespace platform::amf::detail

@@ -1,0 +1,260 @@
+#include "AmfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QSize>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+using namespace platform::amf;
+using amftest::hex;
+using amftest::Point;
+using amftest::Shelf;
+
+namespace {
+
+QVariant list(std::initializer_list<QVariant> items)
+{
+    return QVariantList(items);
+}
+
+QVariant map(std::initializer_list<std::pair<const QString, QVariant>> members)
+{
+    return QVariantMap(members);
+}
+
+QVariant utc(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+QVariant point(int x, int y)
+{
+    return QVariant::fromValue(Point{x, y});
+}
+
+struct Vector {
+    const char *name;
+    const char *bytes;
+    QVariant value;
+    // Our writer produces exactly these bytes (otherwise the row is read-only: a form other
+    // writers use, or a value that reads back as another type).
+    bool written;
+};
+
+void PrintTo(const Vector &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::string rowName(const testing::TestParamInfo<Vector> &row)
+{
+    return row.param.name;
+}
+
+class Amf3Vectors : public testing::TestWithParam<Vector>
+{
+protected:
+    void SetUp() override { amftest::registerTestClasses(); }
+};
+
+TEST_P(Amf3Vectors, Decodes)
+{
+    const QByteArray bytes = hex(GetParam().bytes);
+    const DecodeResult r = decodeAmf3(bytes);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.consumed, bytes.size());
+    EXPECT_TRUE(amftest::sameValue(r.value, GetParam().value))
+        << "got " << amftest::describe(r.value) << ", want " << amftest::describe(GetParam().value);
+}
+
+TEST_P(Amf3Vectors, EncodesOrRoundTrips)
+{
+    const EncodeResult e = encodeAmf3(GetParam().value);
+    ASSERT_TRUE(e.ok()) << e.error.toStdString();
+    if (GetParam().written) {
+        EXPECT_EQ(e.bytes.toHex(' ').toStdString(), hex(GetParam().bytes).toHex(' ').toStdString());
+    }
+    const DecodeResult back = decodeAmf3(e.bytes);
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    EXPECT_TRUE(amftest::sameValue(back.value, GetParam().value)) << amftest::describe(back.value);
+}
+
+const QString flexCollection = QStringLiteral("flex.messaging.io.ArrayCollection");
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, Amf3Vectors,
+    testing::Values(
+        Vector{"undefined", "00", QVariant(), true}, Vector{"null", "01", QVariant::fromValue(nullptr), true},
+        Vector{"false", "02", false, true}, Vector{"true", "03", true, true},
+        Vector{"int_zero", "04 00", 0, true}, Vector{"int_7F", "04 7f", 0x7F, true},
+        Vector{"int_80", "04 81 00", 0x80, true}, Vector{"int_3FFF", "04 ff 7f", 0x3FFF, true},
+        Vector{"int_4000", "04 81 80 00", 0x4000, true}, Vector{"int_1FFFFF", "04 ff ff 7f", 0x1FFFFF, true},
+        Vector{"int_200000", "04 80 c0 80 00", 0x200000, true},
+        Vector{"int_0FFFFFFF", "04 bf ff ff ff", 0x0FFFFFFF, true},
+        Vector{"int_minus_one", "04 ff ff ff ff", -1, true},
+        Vector{"int_min", "04 c0 80 80 00", -(1 << 28), true},
+        Vector{"double_1_5", "05 3f f8 00 00 00 00 00 00", 1.5, true},
+        Vector{"double_2_pow_28", "05 41 b0 00 00 00 00 00 00", double(1 << 28), true},
+        Vector{"double_nan", "05 7f f8 00 00 00 00 00 00", std::numeric_limits<double>::quiet_NaN(), true},
+        Vector{"string_empty", "06 01", QString(), true},
+        Vector{"string_hi", "06 05 68 69", QStringLiteral("hi"), true},
+        Vector{"string_utf8", "06 05 c3 a9", QStringLiteral("\u00e9"), true},
+        Vector{"string_invalid_utf8", "06 03 ff", QStringLiteral("\ufffd"), false},
+        Vector{"xml_document", "07 09 3c 61 2f 3e", QStringLiteral("<a/>"), false},
+        Vector{"xml", "0b 09 3c 61 2f 3e", QStringLiteral("<a/>"), false},
+        Vector{"date_epoch", "08 01 00 00 00 00 00 00 00 00", utc(0), true},
+        Vector{"date_1000ms", "08 01 40 8f 40 00 00 00 00 00", utc(1000), true},
+        Vector{"date_nan_is_invalid", "08 01 7f f8 00 00 00 00 00 00", QDateTime(), true},
+        Vector{"array_empty", "09 01 01", QVariantList(), true},
+        Vector{"array_dense", "09 05 01 04 01 06 03 61", list({1, QStringLiteral("a")}), true},
+        Vector{"array_mixed_reads_as_map", "09 03 03 6b 06 03 76 01 04 05",
+               map({{"k", QStringLiteral("v")}, {"0", 5}}), false},
+        Vector{"bytes", "0c 07 01 02 03", QByteArray("\x01\x02\x03"), true},
+        Vector{"bytes_empty", "0c 01", QByteArray(), true},
+        Vector{"object_empty", "0a 0b 01 01", QVariantMap(), true},
+        Vector{"object_dynamic", "0a 0b 01 03 61 04 01 01", map({{"a", 1}}), true},
+        Vector{"object_sealed_and_dynamic_anonymous", "0a 1b 01 03 61 04 01 03 62 04 02 01",
+               map({{"a", 1}, {"b", 2}}), false},
+        Vector{"typed_registered", "0a 23 0b 50 6f 69 6e 74 03 78 03 79 04 01 04 02", point(1, 2), true},
+        Vector{"typed_unregistered_reads_as_map", "0a 13 07 46 6f 6f 03 78 04 01", map({{"x", 1}}), false},
+        Vector{"array_collection",
+               "0a 07 43 66 6c 65 78 2e 6d 65 73 73 61 67 69 6e 67 2e 69 6f 2e 41 72 72 61 79"
+               " 43 6f 6c 6c 65 63 74 69 6f 6e 09 03 01 04 01",
+               list({1}), false},
+        Vector{"object_proxy",
+               "0a 07 3b 66 6c 65 78 2e 6d 65 73 73 61 67 69 6e 67 2e 69 6f 2e 4f 62 6a 65 63 74"
+               " 50 72 6f 78 79 0a 0b 01 03 61 04 01 01",
+               map({{"a", 1}}), false}),
+    rowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    References, Amf3Vectors,
+    testing::Values(
+        // The second "a" is string reference 0; names and class names share the table.
+        Vector{"string_reference", "09 05 01 06 03 61 06 00",
+               list({QStringLiteral("a"), QStringLiteral("a")}), true},
+        Vector{"member_name_and_value_share_strings", "0a 0b 01 03 61 06 00 01",
+               map({{"a", QStringLiteral("a")}}), true},
+        // The second object refers to the traits of the first and to "a" by reference.
+        Vector{"trait_reference", "09 05 01 0a 0b 01 03 61 04 01 01 0a 01 00 04 02 01",
+               list({map({{"a", 1}}), map({{"a", 2}})}), true},
+        Vector{"typed_trait_reference",
+               "09 05 01 0a 23 0b 50 6f 69 6e 74 03 78 03 79 04 01 04 02 0a 01 04 03 04 04",
+               list({point(1, 2), point(3, 4)}), true},
+        // Object 0 is the outer array, object 1 the inner one.
+        Vector{"object_reference_read", "09 05 01 09 03 01 04 01 09 02", list({list({1}), list({1})}), false},
+        Vector{"date_reference", "09 05 01 08 01 40 8f 40 00 00 00 00 00 08 02", list({utc(1000), utc(1000)}),
+               false},
+        Vector{"bytes_reference", "09 05 01 0c 03 07 0c 02", list({QByteArray("\x07"), QByteArray("\x07")}),
+               false}),
+    rowName);
+
+TEST(Amf3Writer, ReferencesSharedInstances)
+{
+    const QVariantList inner{1};
+    const QVariantMap object{{"a", 1}};
+    const QByteArray bytes("\x07");
+    const QVariantList outer{inner, inner, object, object, bytes, bytes};
+    const EncodeResult e = encodeAmf3(outer);
+    ASSERT_TRUE(e.ok());
+    // outer = 0, inner = 1, object = 2, bytes = 3
+    EXPECT_EQ(e.bytes, hex("09 0d 01 09 03 01 04 01 09 02 0a 0b 01 03 61 04 01 01 0a 04 0c 03 07 0c 06"));
+}
+
+TEST(Amf3Writer, EqualButSeparateInstancesAreWrittenTwice)
+{
+    QVariantList a{1};
+    QVariantList b{1};
+    b.detach();
+    const EncodeResult e = encodeAmf3(QVariantList{a, b});
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(e.bytes, hex("09 05 01 09 03 01 04 01 09 03 01 04 01"));
+}
+
+TEST(Amf3Writer, StringListIsAnArrayOfStrings)
+{
+    EXPECT_EQ(encodeAmf3(QStringList{"a", "a"}).bytes, hex("09 05 01 06 03 61 06 00"));
+}
+
+TEST(Amf3Writer, IntegersOutsideTwentyNineBitsBecomeDoubles)
+{
+    EXPECT_EQ(encodeAmf3(qint64(1) << 28).bytes, hex("05 41 b0 00 00 00 00 00 00"));
+    EXPECT_EQ(encodeAmf3(-(qint64(1) << 28) - 1).bytes, hex("05 c1 b0 00 00 01 00 00 00"));
+    EXPECT_EQ(encodeAmf3(std::numeric_limits<qulonglong>::max()).bytes.left(1), hex("05"));
+    EXPECT_EQ(encodeAmf3(qint64(5)).bytes, hex("04 05"));
+    EXPECT_EQ(encodeAmf3(5u).bytes, hex("04 05"));
+}
+
+TEST(Amf3Writer, ArrayCollectionIsExternalizable)
+{
+    const EncodeResult e = encodeAmf3(
+        QVariantList{QVariant::fromValue(ArrayCollection{{1}}), QVariant::fromValue(ArrayCollection{{2}})});
+    ASSERT_TRUE(e.ok());
+    const QByteArray name = flexCollection.toUtf8();
+    QByteArray want = hex("09 05 01 0a 07 43") + name + hex("09 03 01 04 01 0a 01 09 03 01 04 02");
+    EXPECT_EQ(e.bytes.toHex(' '), want.toHex(' '));
+    const DecodeResult d = decodeAmf3(e.bytes);
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(amftest::sameValue(d.value, list({list({1}), list({2})})));
+}
+
+TEST(Amf3Writer, RefusesValuesWithoutAnAmfForm)
+{
+    EXPECT_EQ(encodeAmf3(QVariant::fromValue(QSize(1, 2))).error, "no AMF form for a value of type QSize");
+    EXPECT_EQ(encodeAmf3(QVariantMap{{"", 1}}).error, "an object member with an empty name has no AMF3 form");
+    QVariant deep = 1;
+    for (int i = 0; i < MaxDepth; ++i)
+        deep = QVariantList{deep};
+    EXPECT_EQ(encodeAmf3(deep).error, "nesting deeper than 64 levels");
+}
+
+TEST(Amf3Codec, NestedTypedRecordsRoundTrip)
+{
+    amftest::registerTestClasses();
+    const Shelf shelf{QStringLiteral("top"), {{1, 2}, {3, 4}, {5, 6}}};
+    const QVariantMap stored{{"value", QVariantList{QVariant::fromValue(shelf), QVariant::fromValue(shelf)}}};
+    const EncodeResult e = encodeAmf3(stored);
+    ASSERT_TRUE(e.ok()) << e.error.toStdString();
+    const DecodeResult d = decodeAmf3(e.bytes);
+    ASSERT_TRUE(d.ok()) << d.error.toStdString();
+    const QVariantList back = d.value.toMap().value("value").toList();
+    ASSERT_EQ(back.size(), 2);
+    ASSERT_EQ(back[0].metaType(), QMetaType::fromType<Shelf>());
+    EXPECT_EQ(back[0].value<Shelf>(), shelf);
+    EXPECT_EQ(back[1].value<Shelf>(), shelf);
+    // The Point traits are written once; later points refer to them.
+    EXPECT_EQ(e.bytes.count("Point"), 1);
+}
+
+TEST(Amf3Codec, UnregisteredAliasReadsAsMap)
+{
+    amftest::registerTestClasses();
+    const EncodeResult e = encodeAmf3(point(7, 8));
+    ClassRegistry::unregisterClass(QStringLiteral("Point"));
+    const DecodeResult d = decodeAmf3(e.bytes);
+    amftest::registerTestClasses();
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(amftest::sameValue(d.value, map({{"x", 7}, {"y", 8}})));
+}
+
+TEST(Amf3Codec, ConsumedStopsAfterTheValue)
+{
+    const DecodeResult d = decodeAmf3(hex("04 05 ff ff"));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.consumed, 2);
+}
+
+TEST(Amf3Codec, DatesReadAsUtc)
+{
+    const QDateTime local = QDateTime(QDate(2015, 3, 7), QTime(14, 5, 9), Qt::LocalTime);
+    const DecodeResult d = decodeAmf3(encodeAmf3(local).bytes);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.value.toDateTime(), local);
+    EXPECT_EQ(d.value.toDateTime().timeSpec(), Qt::UTC);
+}
+
+} // namespace
