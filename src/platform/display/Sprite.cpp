@@ -1,0 +1,234 @@
+#include "platform/display/Sprite.h"
+
+#include <QChildEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Bounds unite only rectangles that hold something; an empty child does not stretch a parent.
+bool holdsSomething(const QRectF &r)
+{
+    return r.width() > 0 || r.height() > 0;
+}
+
+QRectF unite(const QRectF &a, const QRectF &b)
+{
+    if (!holdsSomething(b))
+        return a;
+    if (!holdsSomething(a))
+        return b;
+    return a.united(b);
+}
+
+double finiteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+} // namespace
+
+Sprite::Sprite(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Like any display object, a child is shown as soon as it is added, also to a parent already
+    // on screen (where a plain child widget would stay hidden).
+    if (parent)
+        setVisible(true);
+    requestLayout();
+}
+
+Sprite::~Sprite() = default;
+
+void Sprite::setX(double x)
+{
+    setPosition(x, _y);
+}
+
+void Sprite::setY(double y)
+{
+    setPosition(_x, y);
+}
+
+void Sprite::setPosition(double x, double y)
+{
+    x = finiteOr(x, 0);
+    y = finiteOr(y, 0);
+    if (x == _x && y == _y)
+        return;
+    _x = x;
+    _y = y;
+    requestLayout();
+}
+
+void Sprite::setScaleX(double s)
+{
+    s = finiteOr(s, 1);
+    if (s == _scaleX)
+        return;
+    _scaleX = s;
+    requestLayout();
+}
+
+void Sprite::setScaleY(double s)
+{
+    s = finiteOr(s, 1);
+    if (s == _scaleY)
+        return;
+    _scaleY = s;
+    requestLayout();
+}
+
+void Sprite::setScale(double s)
+{
+    s = finiteOr(s, 1);
+    if (s == _scaleX && s == _scaleY)
+        return;
+    _scaleX = s;
+    _scaleY = s;
+    requestLayout();
+}
+
+void Sprite::setAlpha(double alpha)
+{
+    _alpha = std::clamp(finiteOr(alpha, 1), 0.0, 1.0);
+    if (_alpha >= 1) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(_alpha);
+}
+
+QRectF Sprite::localBounds() const
+{
+    QRectF r = contentBounds();
+    for (const Sprite *child : findChildren<Sprite *>(Qt::FindDirectChildrenOnly))
+        r = unite(r, child->boundsInParent());
+    return r;
+}
+
+QRectF Sprite::boundsInParent() const
+{
+    const QRectF b = localBounds();
+    if (!holdsSomething(b))
+        return {};
+    const double left = _x + b.left() * _scaleX;
+    const double right = _x + b.right() * _scaleX;
+    const double top = _y + b.top() * _scaleY;
+    const double bottom = _y + b.bottom() * _scaleY;
+    return QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
+                  QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
+QPointF Sprite::localToWidget(QPointF local) const
+{
+    return QPointF((local.x() - _origin.x()) * _worldScale.x() + _fraction.x(),
+                   (local.y() - _origin.y()) * _worldScale.y() + _fraction.y());
+}
+
+QPointF Sprite::widgetToLocal(QPointF p) const
+{
+    const double sx = _worldScale.x() == 0 ? 1 : _worldScale.x();
+    const double sy = _worldScale.y() == 0 ? 1 : _worldScale.y();
+    return QPointF((p.x() - _fraction.x()) / sx + _origin.x(), (p.y() - _fraction.y()) / sy + _origin.y());
+}
+
+void Sprite::addChild(QWidget *child)
+{
+    if (!child)
+        return;
+    if (child->parentWidget() != this) {
+        const bool hidden = child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->isHidden();
+        child->setParent(this);
+        child->setVisible(!hidden);
+    }
+    child->raise();
+    requestLayout();
+}
+
+void Sprite::paintContent(QPainter &)
+{}
+
+void Sprite::contentChanged()
+{
+    requestLayout();
+    update();
+}
+
+void Sprite::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(_fraction);
+    painter.scale(_worldScale.x(), _worldScale.y());
+    painter.translate(-_origin);
+    paintContent(painter);
+}
+
+bool Sprite::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ChildRemoved:
+    case QEvent::ParentChange:
+        requestLayout();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void Sprite::requestLayout()
+{
+    const Sprite *root = this;
+    while (auto *up = qobject_cast<const Sprite *>(root->parentWidget()))
+        root = up;
+    const_cast<Sprite *>(root)->layoutAsRoot();
+}
+
+void Sprite::layoutAsRoot()
+{
+    _worldScale = QPointF(_scaleX, _scaleY);
+    const QRectF b = localBounds();
+    _bounds = b;
+    _origin = b.topLeft();
+    placeWidget(QPointF(_x + b.left() * _scaleX, _y + b.top() * _scaleY),
+                QSizeF(b.width() * std::abs(_scaleX), b.height() * std::abs(_scaleY)));
+}
+
+void Sprite::layoutIn(const Sprite *parent)
+{
+    _worldScale = QPointF(parent->_worldScale.x() * _scaleX, parent->_worldScale.y() * _scaleY);
+    const QRectF b = localBounds();
+    _bounds = b;
+    _origin = b.topLeft();
+    const QPointF inParent(_x + b.left() * _scaleX, _y + b.top() * _scaleY);
+    placeWidget(parent->localToWidget(inParent),
+                QSizeF(b.width() * std::abs(_worldScale.x()), b.height() * std::abs(_worldScale.y())));
+}
+
+void Sprite::placeWidget(QPointF exact, QSizeF size)
+{
+    const double left = std::floor(exact.x());
+    const double top = std::floor(exact.y());
+    const double right = std::ceil(exact.x() + size.width());
+    const double bottom = std::ceil(exact.y() + size.height());
+    _fraction = QPointF(exact.x() - left, exact.y() - top);
+    auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    setGeometry(clampInt(left), clampInt(top), clampInt(right - left), clampInt(bottom - top));
+    for (Sprite *child : findChildren<Sprite *>(Qt::FindDirectChildrenOnly))
+        child->layoutIn(this);
+    update();
+}
+
+} // namespace platform

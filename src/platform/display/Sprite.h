@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+namespace platform {
+
+// A display object: a widget placed at a real (x, y) inside its parent and shown at a per-axis
+// scale. Its bounds, in its own unscaled coordinates, hold its own drawing and every child
+// Sprite's bounds (hidden children included), so a container reports the size of all it holds.
+// The widget geometry is derived from these: a Sprite paints through a transform and its
+// children follow its scale, while layout values stay real until this final step.
+class Sprite : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Sprite(QWidget *parent = nullptr);
+    ~Sprite() override;
+
+    double x() const { return _x; }
+    double y() const { return _y; }
+    void setX(double x);
+    void setY(double y);
+    void setPosition(double x, double y);
+
+    double scaleX() const { return _scaleX; }
+    double scaleY() const { return _scaleY; }
+    void setScaleX(double s);
+    void setScaleY(double s);
+    void setScale(double s);
+
+    // Opacity of the whole object with its children (1 = opaque).
+    double alpha() const { return _alpha; }
+    void setAlpha(double alpha);
+
+    // Own drawing and children, in own coordinates before the scale.
+    QRectF localBounds() const;
+    // localBounds() placed at (x, y) and scaled: the rectangle taken in the parent's coordinates.
+    QRectF boundsInParent() const;
+    double shownWidth() const { return boundsInParent().width(); }
+    double shownHeight() const { return boundsInParent().height(); }
+
+    // Maps a point of this Sprite's own coordinates to its widget's pixels, and back.
+    QPointF localToWidget(QPointF local) const;
+    QPointF widgetToLocal(QPointF widgetPoint) const;
+
+    // Adds `child` on top of the other children (reparenting it if needed).
+    void addChild(QWidget *child);
+
+protected:
+    // The rectangle of this object's own drawing (excluding children).
+    virtual QRectF contentBounds() const { return {}; }
+    // Paints the own drawing in own coordinates; the transform is already applied.
+    virtual void paintContent(QPainter &painter);
+    // To be called when contentBounds() or the drawing change.
+    void contentChanged();
+
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void requestLayout();
+    void layoutAsRoot();
+    void layoutIn(const Sprite *parent);
+    void placeWidget(QPointF exactTopLeft, QSizeF exactSize);
+
+    double _x = 0;
+    double _y = 0;
+    double _scaleX = 1;
+    double _scaleY = 1;
+    double _alpha = 1;
+    // Set by layout: the total scale from own coordinates to pixels, the own point shown at the
+    // widget's (0, 0) and the sub-pixel offset that rounding the geometry left over.
+    QPointF _worldScale{1, 1};
+    QPointF _origin;
+    QPointF _fraction;
+    QRectF _bounds;
+};
+
+} // namespace platform

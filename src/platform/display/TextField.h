@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/display/Sprite.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTextDocument;
+
+namespace platform {
+
+// The look of a text field's text where its HTML says nothing else. Sizes are pixels.
+struct TextFieldFormat {
+    QString font = QStringLiteral("Arial");
+    double size = 12;
+    bool bold = false;
+    QColor color = QColor(0, 0, 0);
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// A text field that takes a small HTML subset (or plain text), keeps blanks and no-break spaces,
+// loads no outside resources and sizes itself to its text with a 2-pixel gutter on every side.
+// With word wrap on and a width set, lines wrap at that width less the gutters; otherwise the
+// field is as wide as its longest line.
+class TextField : public Sprite
+{
+    Q_OBJECT
+public:
+    static constexpr double GUTTER = 2;
+
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    void setHtmlText(const QString &html);
+    void setText(const QString &plain);
+    QString htmlText() const { return _content; }
+    // The characters shown, with every line or paragraph break as '\n'.
+    QString text() const;
+
+    void setFormat(const TextFieldFormat &format);
+    const TextFieldFormat &format() const { return _format; }
+
+    void setWordWrap(bool on);
+    bool wordWrap() const { return _wordWrap; }
+    void setMultiline(bool on) { _multiline = on; }
+    bool multiline() const { return _multiline; }
+    // Width of the field (gutters included); without it the field takes its text's width.
+    void setFieldWidth(double width);
+    void clearFieldWidth();
+
+    // The text's own size, and the field's (text plus gutters).
+    double textWidth() const;
+    double textHeight() const;
+    double fieldWidth() const;
+    double fieldHeight() const;
+
+    // Index into text() of the character under a point of the field's own coordinates; -1 in the
+    // gutter or where no character is.
+    int charIndexAtPoint(double x, double y) const;
+
+protected:
+    QRectF contentBounds() const override;
+    void paintContent(QPainter &painter) override;
+
+private:
+    void relayout();
+
+    std::unique_ptr<QTextDocument> _doc;
+    QString _content;
+    bool _html = false;
+    TextFieldFormat _format;
+    bool _wordWrap = false;
+    bool _multiline = false;
+    std::optional<double> _fieldWidth;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "KitTestSupport.h"
+
+#include "platform/display/Snapshot.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace kittest {
+
+QString savePng(const QImage &image, const QString &name)
+{
+    QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral("/work/pngs/kit");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    image.save(path);
+    return path;
+}
+
+QImage render(QWidget *widget, const QColor &background, double scale)
+{
+    const QImage art = platform::snapshot(widget, scale);
+    QImage out(art.size(), QImage::Format_ARGB32);
+    out.fill(background);
+    QPainter p(&out);
+    p.drawImage(0, 0, art);
+    return out;
+}
+
+bool near(const QColor &a, const QColor &b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace kittest
