@@ -1,10 +1,64 @@
 #include "PellitonZAVIRavuruzedProd.h"
 
+#include "controller/PellitonFatController.h"
 #include "model/Constants.h"
+#include "platform/navigator/Stage.h"
+#include "views/BoardsMenu.h"
+#include "views/PellitonHomeView.h"
 
-PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent) : QWidget(parent)
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<PellitonZAVIRavuruzedProd> &current()
 {
+    static QPointer<PellitonZAVIRavuruzedProd> app;
+    return app;
+}
+} // namespace
+
+PellitonZAVIRavuruzedProd *PellitonZAVIRavuruzedProd::instance()
+{
+    return current();
+}
+
+PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent) : platform::TabbedApplication(parent)
+{
+    setObjectName(QStringLiteral("PellitonZAVIRavuruzedProd"));
+    current() = this;
+    initialise();
+
+    platform::ViewNavigator *home = addTab(tr("Revise"));
+    platform::ViewNavigator *papers = addTab(tr("Past Papers"));
+    home->setFirstView([] { return new PellitonHomeView; }, _fatCon.get());
+    papers->setFirstView([] { return new BoardsMenu; }, nullptr);
+
+    QTimer::singleShot(0, this, &PellitonZAVIRavuruzedProd::applicationComplete);
+}
+
+PellitonZAVIRavuruzedProd::~PellitonZAVIRavuruzedProd()
+{
+    // Screens hold the controller; they go before it does.
+    for (int i = 0; i < tabCount(); ++i)
+        delete navigator(i);
+}
+
+void PellitonZAVIRavuruzedProd::initialise()
+{
+    // The settings come first: the controller's constructor reads FACEBOOK_ID.
     Constants::applyEditionSettings();
     setWindowTitle(Constants::APP_NAME);
-    resize(320, 480);
+    _fatCon = std::make_unique<PellitonFatController>();
+}
+
+void PellitonZAVIRavuruzedProd::applicationComplete()
+{
+    connect(platform::Stage::instance(), &platform::Stage::resized, this, &PellitonZAVIRavuruzedProd::resizeStep);
+    resizeStep();
+}
+
+void PellitonZAVIRavuruzedProd::resizeStep()
+{
+    const QSize size = platform::Stage::instance()->size();
+    _fatCon->setDeviceSize(QRectF(0, 0, size.width(), size.height()));
 }

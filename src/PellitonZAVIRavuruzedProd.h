@@ -1,10 +1,30 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/navigator/TabbedApplication.h"
 
-class PellitonZAVIRavuruzedProd : public QWidget
+#include <memory>
+
+class PellitonFatController;
+
+// The application object: writes the edition's settings into Constants, makes the run's one
+// controller, and holds the two tabs (home and past papers).
+class PellitonZAVIRavuruzedProd : public platform::TabbedApplication
 {
     Q_OBJECT
 public:
     explicit PellitonZAVIRavuruzedProd(QWidget *parent = nullptr);
+    ~PellitonZAVIRavuruzedProd() override;
+
+    // The controller of the run; made at initialisation and never replaced.
+    PellitonFatController *fatCon() const { return _fatCon.get(); }
+    // The application object of the process (the past-papers and assignments screens take the
+    // controller from it).
+    static PellitonZAVIRavuruzedProd *instance();
+
+private:
+    void initialise();
+    void applicationComplete();
+    void resizeStep();
+
+    std::unique_ptr<PellitonFatController> _fatCon;
 };

@@ -1,11 +1,100 @@
 #include "PellitonZAVIRavuruzedProd.h"
+#include "model/EditionSettings.h"
+#include "platform/storage/PrivateStorage.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop, so the application closes its files and exits cleanly.
+void quitOnSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QApplication::quit(); });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelliton-geography"));
+    QApplication::setOrganizationName(QStringLiteral("Pelliton"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("GCSE geography revision quizzes."));
+    parser.addHelpOption();
+    const QCommandLineOption storage(QStringLiteral("storage"), QStringLiteral("Private storage folder."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption gateway(QStringLiteral("gateway"), QStringLiteral("Content server's AMF gateway."),
+                                     QStringLiteral("URL"));
+    const QCommandLineOption webRoot(QStringLiteral("web-root"),
+                                     QStringLiteral("Web site's root for log-in and registration (ends with /)."),
+                                     QStringLiteral("URL"));
+    const QCommandLineOption zzishRoot(QStringLiteral("zzish-root"),
+                                       QStringLiteral("Class-dashboard REST interface's root."), QStringLiteral("URL"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Edition settings file (JSON) to use over the bundled one."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size, e.g. 320x480."),
+                                  QStringLiteral("WxH"), QStringLiteral("320x480"));
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("Quit after this many milliseconds."), QStringLiteral("MS"));
+    parser.addOptions({storage, gateway, webRoot, zzishRoot, settings, size, quitAfter});
+    parser.process(app);
+
+    if (!EditionSettings::load(parser.value(settings))) {
+        qCritical("settings file %s cannot be read", qPrintable(parser.value(settings)));
+        return 2;
+    }
+    if (parser.isSet(storage))
+        platform::PrivateStorage::setRoot(parser.value(storage));
+    if (parser.isSet(gateway))
+        EditionSettings::setValue(QStringLiteral("gateway"), parser.value(gateway));
+    if (parser.isSet(webRoot)) {
+        QString root = parser.value(webRoot);
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        EditionSettings::setValue(QStringLiteral("prodUrl"), root);
+        EditionSettings::setValue(QStringLiteral("stagingUrl"), root);
+        EditionSettings::setValue(QStringLiteral("imageUrl"), root);
+    }
+    if (parser.isSet(zzishRoot)) {
+        EditionSettings::setValue(QStringLiteral("zzishProdRoot"), parser.value(zzishRoot));
+        EditionSettings::setValue(QStringLiteral("zzishTestRoot"), parser.value(zzishRoot));
+    }
+
+    quitOnSignals(app);
+
     PellitonZAVIRavuruzedProd window;
+    const QStringList wh = parser.value(size).split(QLatin1Char('x'));
+    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+        window.resize(wh[0].toInt(), wh[1].toInt());
     window.show();
+    if (parser.isSet(quitAfter))
+        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, &QApplication::quit);
     return app.exec();
 }
