@@ -6,6 +6,7 @@
 #include "../support/TestSupport.h"
 
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/CollectionOfBoardPapers.h"
 #include "model/DataPersistence.h"
+#include "model/CollectionOfBoardPapers.h"
 #include "model/UserProfile.h"
 #include "platform/amf/Amf.h"
 #include "platform/storage/PrivateStorage.h"
@@ -35,9 +35,9 @@ TEST_F(DataPersistenceTest, EmptyListIsStoredAsAFile)
 
 TEST_F(DataPersistenceTest, RecordsTextsFlagsAndDatesRoundTrip)
 {
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1425737109000, QTimeZone::UTC);
-    const QVariantMap question{{"QUESTION", "What is a meander?"}, {"ANSWER", "A bend in a river"},
-                               {"IMAGE", ""}, {"INDEX", "12"}};
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1425737109000, Qt::UTC);
+    const QVariantMap question{
+        {"QUESTION", "What is a meander?"}, {"ANSWER", "A bend in a river"}, {"IMAGE", ""}, {"INDEX", "12"}};
     ASSERT_TRUE(store.saveData({question, "AQA", true, 70, when}, "mixed"));
     const QVariantList back = store.readData("mixed");
     ASSERT_EQ(back.size(), 5);
@@ -113,7 +113,8 @@ TEST_P(DamagedFiles, ReadAsEmptyList)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFiles,
-    ::testing::Values(DamagedCase{"empty_file", QByteArray()}, DamagedCase{"text_file", QByteArray("hello world")},
+    ::testing::Values(DamagedCase{"empty_file", QByteArray()},
+                      DamagedCase{"text_file", QByteArray("hello world")},
                       DamagedCase{"truncated", QByteArray::fromHex("0a0b010b76616c75650903")},
                       DamagedCase{"a_string_not_an_object", QByteArray::fromHex("060b68656c6c6f")},
                       DamagedCase{"value_not_a_list", QByteArray::fromHex("0a0b010b76616c7565040501")},

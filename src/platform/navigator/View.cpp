@@ -4,7 +4,13 @@
 
 namespace platform {
 
-View::View(QWidget *parent) : QWidget(parent) {}
+View::View(QWidget *parent) : QWidget(parent)
+{}
+
+ViewNavigator *View::navigator() const
+{
+    return _navigator;
+}
 
 View::~View()
 {

@@ -20,7 +20,7 @@ public:
     explicit View(QWidget *parent = nullptr);
     ~View() override;
 
-    ViewNavigator *navigator() const { return _navigator; }
+    ViewNavigator *navigator() const;
     QObject *data() const { return _data; }
     void setData(QObject *data) { _data = data; }
 
