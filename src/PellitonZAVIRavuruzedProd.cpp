@@ -3,6 +3,7 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
+#include "skins/Fonts.h"
 #include "views/BoardsMenu.h"
 #include "views/PellitonHomeView.h"
 
@@ -47,13 +48,15 @@ void PellitonZAVIRavuruzedProd::initialise()
 {
     // The settings come first: the controller's constructor reads FACEBOOK_ID.
     Constants::applyEditionSettings();
+    skins::registerFonts();
     setWindowTitle(Constants::APP_NAME);
     _fatCon = std::make_unique<PellitonFatController>();
 }
 
 void PellitonZAVIRavuruzedProd::applicationComplete()
 {
-    connect(platform::Stage::instance(), &platform::Stage::resized, this, &PellitonZAVIRavuruzedProd::resizeStep);
+    connect(platform::Stage::instance(), &platform::Stage::resized, this,
+            &PellitonZAVIRavuruzedProd::resizeStep);
     resizeStep();
 }
 

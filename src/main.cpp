@@ -49,20 +49,22 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption storage(QStringLiteral("storage"), QStringLiteral("Private storage folder."),
                                      QStringLiteral("DIR"));
-    const QCommandLineOption gateway(QStringLiteral("gateway"), QStringLiteral("Content server's AMF gateway."),
-                                     QStringLiteral("URL"));
-    const QCommandLineOption webRoot(QStringLiteral("web-root"),
-                                     QStringLiteral("Web site's root for log-in and registration (ends with /)."),
-                                     QStringLiteral("URL"));
+    const QCommandLineOption gateway(QStringLiteral("gateway"),
+                                     QStringLiteral("Content server's AMF gateway."), QStringLiteral("URL"));
+    const QCommandLineOption webRoot(
+        QStringLiteral("web-root"),
+        QStringLiteral("Web site's root for log-in and registration (ends with /)."), QStringLiteral("URL"));
     const QCommandLineOption zzishRoot(QStringLiteral("zzish-root"),
-                                       QStringLiteral("Class-dashboard REST interface's root."), QStringLiteral("URL"));
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("Edition settings file (JSON) to use over the bundled one."),
-                                      QStringLiteral("FILE"));
+                                       QStringLiteral("Class-dashboard REST interface's root."),
+                                       QStringLiteral("URL"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Edition settings file (JSON) to use over the bundled one."), QStringLiteral("FILE"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size, e.g. 320x480."),
                                   QStringLiteral("WxH"), QStringLiteral("320x480"));
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("Quit after this many milliseconds."), QStringLiteral("MS"));
+                                       QStringLiteral("Quit after this many milliseconds."),
+                                       QStringLiteral("MS"));
     parser.addOptions({storage, gateway, webRoot, zzishRoot, settings, size, quitAfter});
     parser.process(app);
 

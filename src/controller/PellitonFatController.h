@@ -18,12 +18,18 @@ class HTTPService;
 class PastPaperLoader;
 
 // A field with a public get and set pair; a set simply replaces the value.
-#define PEL_FIELD(Type, name, setter, init)                                                                    \
-public:                                                                                                        \
-    const Type &name() const { return _##name; }                                                             \
-    void setter(const Type &value) { _##name = value; }                                                      \
-                                                                                                               \
-private:                                                                                                       \
+#define PEL_FIELD(Type, name, setter, init)                                                                  \
+public:                                                                                                      \
+    const Type &name() const                                                                                 \
+    {                                                                                                        \
+        return _##name;                                                                                      \
+    }                                                                                                        \
+    void setter(const Type &value)                                                                           \
+    {                                                                                                        \
+        _##name = value;                                                                                     \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
     Type _##name = init;
 
 // Carries the state of a run from screen to screen. It owns the run's storage and gateway, and

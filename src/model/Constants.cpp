@@ -65,9 +65,9 @@ QString Constants::_runtimeVersion;
 
 QString Constants::platform()
 {
-    const QString version =
-        _runtimeVersion.isEmpty() ? QSysInfo::productType().toUpper() + QLatin1Char(' ') + QSysInfo::productVersion()
-                                  : _runtimeVersion;
+    const QString version = _runtimeVersion.isEmpty() ? QSysInfo::productType().toUpper() + QLatin1Char(' ') +
+                                                            QSysInfo::productVersion()
+                                                      : _runtimeVersion;
     return version.startsWith(QLatin1String("IOS")) ? PLATFORM_APPLE : PLATFORM_GOOGLE;
 }
 
@@ -87,7 +87,8 @@ QString Constants::zzishLandingPage()
     const QVariant id = EditionSettings::map(QStringLiteral("zzishStorePageIds")).value(SERVICE);
     if (!id.isValid())
         return QString();
-    return EditionSettings::string(QStringLiteral("zzishSiteRoot")) + QStringLiteral("/store/app/") + id.toString();
+    return EditionSettings::string(QStringLiteral("zzishSiteRoot")) + QStringLiteral("/store/app/") +
+           id.toString();
 }
 
 void Constants::applyEditionSettings()

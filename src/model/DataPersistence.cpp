@@ -23,8 +23,8 @@ QVariantList DataPersistence::readData(const QString &name) const
         return {};
     const platform::amf::DecodeResult result = platform::amf::decodeAmf3(*bytes);
     if (!result.ok()) {
-        qWarning("stored file %s cannot be read: %s", qPrintable(platform::PrivateStorage::fileNameForKey(name)),
-                 qPrintable(result.error));
+        qWarning("stored file %s cannot be read: %s",
+                 qPrintable(platform::PrivateStorage::fileNameForKey(name)), qPrintable(result.error));
         return {};
     }
     if (result.value.typeId() != QMetaType::QVariantMap)

@@ -38,7 +38,8 @@ OneTimeOperations::OneTimeOperations()
 
 void OneTimeOperations::setUpDialogs()
 {
-    connect(platform::Dialogs::instance(), &platform::Dialogs::closed, this, &OneTimeOperations::dialogClosed);
+    connect(platform::Dialogs::instance(), &platform::Dialogs::closed, this,
+            &OneTimeOperations::dialogClosed);
     // A cancelled dialog raises nothing, whatever its identifier.
 }
 
@@ -49,7 +50,8 @@ void OneTimeOperations::setUpAnalytics()
         return;
     tracker->create(EditionSettings::string(QStringLiteral("trackingId")));
     platform::Analytics::backEnd()->init(EditionSettings::string(QStringLiteral("gameId")),
-                                         EditionSettings::string(QStringLiteral("gameKey")), ANALYTICS_VERSION);
+                                         EditionSettings::string(QStringLiteral("gameKey")),
+                                         ANALYTICS_VERSION);
     _trackerActive = true;
 }
 
@@ -98,10 +100,12 @@ void OneTimeOperations::classDashboardResult(const QString &type, int status, co
         return;
     const bool track = platform::Analytics::tracker()->isSupported() && !Constants::TEST;
     if (status != 200) {
-        platform::Dialogs::instance()->showAlert(9, QStringLiteral("Unrecognised Class Code"),
-                                                 QStringLiteral("Please check the class code that you entered and try again."));
+        platform::Dialogs::instance()->showAlert(
+            9, QStringLiteral("Unrecognised Class Code"),
+            QStringLiteral("Please check the class code that you entered and try again."));
         if (track)
-            platform::Analytics::tracker()->trackEvent(QStringLiteral("dashboardloginattempt"), QStringLiteral("fail"));
+            platform::Analytics::tracker()->trackEvent(QStringLiteral("dashboardloginattempt"),
+                                                       QStringLiteral("fail"));
         return;
     }
     if (track)

@@ -1,5 +1,5 @@
-#include "model/Constants.h"
 #include "model/OneTimeOperations.h"
+#include "model/Constants.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ClassDashboard.h"
@@ -29,11 +29,11 @@ protected:
     QStringList listenAll()
     {
         OneTimeOperations *ops = OneTimeOperations::sharedInstance();
-        for (const QString &type : {OneTimeOperations::CHECK_LOGIN, OneTimeOperations::CLASS_CODE_ACCEPTED,
-                                    OneTimeOperations::DIALOG_CLOSED, OneTimeOperations::GO_TO_LOGIN_PAGE,
-                                    OneTimeOperations::GO_HOME, OneTimeOperations::GO_HOME2,
-                                    OneTimeOperations::SEND_CONTENT_ALERT,
-                                    OneTimeOperations::COMPLETE_ASSIGNMENT_EARLY})
+        for (const QString &type :
+             {OneTimeOperations::CHECK_LOGIN, OneTimeOperations::CLASS_CODE_ACCEPTED,
+              OneTimeOperations::DIALOG_CLOSED, OneTimeOperations::GO_TO_LOGIN_PAGE,
+              OneTimeOperations::GO_HOME, OneTimeOperations::GO_HOME2, OneTimeOperations::SEND_CONTENT_ALERT,
+              OneTimeOperations::COMPLETE_ASSIGNMENT_EARLY})
             ops->addEventListener(type, &context, [this](const Event &e) { raised << e.type(); });
         return raised;
     }
@@ -45,7 +45,7 @@ protected:
 struct RouteCase {
     const char *name;
     int id;
-    int button; // -1: cancelled
+    int button;        // -1: cancelled
     const char *event; // "" for none
 };
 
@@ -68,16 +68,17 @@ TEST_P(DialogRouting, ClosingRaisesItsEvent)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogRouting,
-    ::testing::Values(RouteCase{"connection_error", 0, 0, ""}, RouteCase{"retry_same", 9, 0, "DIALOG_CLOSED"},
-                      RouteCase{"retry_cancel", 9, 2, "DIALOG_CLOSED"}, RouteCase{"retry_dismissed", 9, -1, ""},
-                      RouteCase{"please_log_in", 16, 0, "CHECK_LOGIN"}, RouteCase{"missing_details", 36, 0, ""},
-                      RouteCase{"email_error", 40, 0, ""}, RouteCase{"login_request", 48, 0, "GO_TO_LOGIN_PAGE"},
-                      RouteCase{"login_request_cancelled", 48, -1, ""}, RouteCase{"connect_class", 49, 0, "GO_HOME"},
-                      RouteCase{"no_assignments", 50, 0, "GO_HOME2"}, RouteCase{"report_cancel", 51, 0, ""},
-                      RouteCase{"report_ok", 51, 1, "SEND_CONTENT_ALERT"}, RouteCase{"exit_continue", 52, 0, ""},
-                      RouteCase{"exit_quit", 52, 1, "COMPLETE_ASSIGNMENT_EARLY"},
-                      RouteCase{"settings_alert", 53, 0, ""}, RouteCase{"subscription_error", 68, 0, ""},
-                      RouteCase{"welcome", 69, 0, ""}, RouteCase{"unknown", 77, 1, ""}),
+    ::testing::Values(
+        RouteCase{"connection_error", 0, 0, ""}, RouteCase{"retry_same", 9, 0, "DIALOG_CLOSED"},
+        RouteCase{"retry_cancel", 9, 2, "DIALOG_CLOSED"}, RouteCase{"retry_dismissed", 9, -1, ""},
+        RouteCase{"please_log_in", 16, 0, "CHECK_LOGIN"}, RouteCase{"missing_details", 36, 0, ""},
+        RouteCase{"email_error", 40, 0, ""}, RouteCase{"login_request", 48, 0, "GO_TO_LOGIN_PAGE"},
+        RouteCase{"login_request_cancelled", 48, -1, ""}, RouteCase{"connect_class", 49, 0, "GO_HOME"},
+        RouteCase{"no_assignments", 50, 0, "GO_HOME2"}, RouteCase{"report_cancel", 51, 0, ""},
+        RouteCase{"report_ok", 51, 1, "SEND_CONTENT_ALERT"}, RouteCase{"exit_continue", 52, 0, ""},
+        RouteCase{"exit_quit", 52, 1, "COMPLETE_ASSIGNMENT_EARLY"}, RouteCase{"settings_alert", 53, 0, ""},
+        RouteCase{"subscription_error", 68, 0, ""}, RouteCase{"welcome", 69, 0, ""},
+        RouteCase{"unknown", 77, 1, ""}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(OneTimeOperationsTest, SecondCallReturnsTheSameInstanceWithoutSetUp)

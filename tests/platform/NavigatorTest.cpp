@@ -81,10 +81,11 @@ TEST(ViewNavigator, PushPopRebuildsThePreviousViewWithItsData)
     EXPECT_EQ(nav.activeView()->objectName(), "home");
     EXPECT_EQ(nav.poppedViewReturnedObject(), &LogView::returned);
 
-    EXPECT_EQ(log, QStringList({"created home data=controller returned=no", "activate home", "deactivate home",
-                                "created quiz data=controller returned=no", "activate quiz", "destroyed home",
-                                "return quiz", "deactivate quiz", "created home data=controller returned=yes",
-                                "activate home", "destroyed quiz"}));
+    EXPECT_EQ(log,
+              QStringList({"created home data=controller returned=no", "activate home", "deactivate home",
+                           "created quiz data=controller returned=no", "activate quiz", "destroyed home",
+                           "return quiz", "deactivate quiz", "created home data=controller returned=yes",
+                           "activate home", "destroyed quiz"}));
 }
 
 TEST(ViewNavigator, NavigationDuringATransitionWaitsForItsEnd)

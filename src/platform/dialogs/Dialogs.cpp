@@ -14,7 +14,8 @@ Dialogs *Dialogs::instance()
     return dialogs;
 }
 
-Dialogs::Dialogs() : _backend(std::make_unique<DesktopDialogBackend>()) {}
+Dialogs::Dialogs() : _backend(std::make_unique<DesktopDialogBackend>())
+{}
 
 void Dialogs::setBackend(std::unique_ptr<DialogBackend> backend)
 {
@@ -27,7 +28,8 @@ void Dialogs::showAlert(int id, const QString &title, const QString &message, co
         _backend->show(DialogRequest{id, title, message, buttons, false});
 }
 
-void Dialogs::showMultipleChoice(int id, const QString &title, const QString &message, const QStringList &buttons)
+void Dialogs::showMultipleChoice(int id, const QString &title, const QString &message,
+                                 const QStringList &buttons)
 {
     if (_backend)
         _backend->show(DialogRequest{id, title, message, buttons, true});
@@ -61,7 +63,8 @@ void DesktopDialogBackend::show(const DialogRequest &request)
     box->setText(request.title);
     box->setInformativeText(request.message);
     box->setProperty(dialogIdProperty, request.id);
-    const QStringList buttons = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    const QStringList buttons =
+        request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     QList<QAbstractButton *> made;
     for (const QString &label : buttons)
         made << box->addButton(label, QMessageBox::AcceptRole);

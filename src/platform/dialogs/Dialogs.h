@@ -72,8 +72,8 @@ public:
     void show(const DialogRequest &request) override;
     void dismiss(int id) override;
 
-    QList<DialogRequest> shown;      // every dialog shown, in order
-    QList<DialogRequest> open;       // shown and not yet closed, cancelled or dismissed
+    QList<DialogRequest> shown; // every dialog shown, in order
+    QList<DialogRequest> open;  // shown and not yet closed, cancelled or dismissed
     QList<int> dismissed;
 
     // The open dialog `id` closes with button `index`; returns false when none is open.

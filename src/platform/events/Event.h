@@ -11,8 +11,7 @@ class Event
 public:
     explicit Event(QString type, bool bubbles = false, bool cancelable = false)
         : _type(std::move(type)), _bubbles(bubbles), _cancelable(cancelable)
-    {
-    }
+    {}
     virtual ~Event() = default;
     Event(const Event &) = default;
     Event &operator=(const Event &) = default;

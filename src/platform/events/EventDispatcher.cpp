@@ -4,7 +4,8 @@
 
 namespace platform {
 
-EventDispatcher::EventDispatcher(QObject *parent) : QObject(parent) {}
+EventDispatcher::EventDispatcher(QObject *parent) : QObject(parent)
+{}
 
 EventDispatcher::~EventDispatcher() = default;
 

@@ -55,7 +55,8 @@ public:
     bool isSupported() const override { return supported; }
     void create(const QString &trackingId) override;
     void trackView(const QString &screen) override;
-    void trackEvent(const QString &category, const QString &action, const QString &label, double value) override;
+    void trackEvent(const QString &category, const QString &action, const QString &label,
+                    double value) override;
     void setCustomDimension(const QString &field, const QString &value) override;
     void init(const QString &gameId, const QString &gameKey, const QString &version) override;
     void sendEvent(const QString &name, const QVariantMap &fields) override;
