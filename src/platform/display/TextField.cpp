@@ -1,10 +1,6 @@
 #include "platform/display/TextField.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -12,22 +8,28 @@ namespace platform {
 
 namespace {
 
-// A document that never fetches images, style sheets or anything else named in the markup.
-class ClosedDocument : public QTextDocument
+const char *alignName(Qt::Alignment align)
 {
-public:
-    using QTextDocument::QTextDocument;
+    if (align & Qt::AlignHCenter)
+        return "center";
+    if (align & Qt::AlignRight)
+        return "right";
+    if (align & Qt::AlignJustify)
+        return "justify";
+    return nullptr;
+}
 
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
+QString plainAsHtml(const QString &plain)
+{
+    QString html = plain.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    return html;
+}
 
 } // namespace
 
-TextField::TextField(QWidget *parent) : Sprite(parent), _doc(std::make_unique<ClosedDocument>())
+TextField::TextField(QWidget *parent) : Sprite(parent)
 {
-    _doc->setDocumentMargin(0);
-    _doc->setUndoRedoEnabled(false);
     relayout();
 }
 
@@ -49,10 +51,7 @@ void TextField::setText(const QString &plain)
 
 QString TextField::text() const
 {
-    QString shown = _doc->toPlainText();
-    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return shown;
+    return _block.text();
 }
 
 void TextField::setFormat(const TextFieldFormat &format)
@@ -81,76 +80,51 @@ void TextField::clearFieldWidth()
 
 void TextField::relayout()
 {
-    QFont font(_format.font);
-    font.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(std::isfinite(_format.size) ? _format.size : 12))));
-    font.setBold(_format.bold);
-    _doc->setDefaultFont(font);
-    QTextOption option = _doc->defaultTextOption();
-    option.setAlignment(_format.align);
-    option.setWrapMode(_wordWrap && _fieldWidth ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                : QTextOption::NoWrap);
-    _doc->setDefaultTextOption(option);
-    // Blanks and no-break spaces are kept as typed, in HTML too.
-    _doc->setDefaultStyleSheet(QStringLiteral("body, p, div, span { white-space: pre-wrap; }"));
-    if (_html)
-        _doc->setHtml(_content);
-    else
-        _doc->setPlainText(_content);
-    if (_fieldWidth)
-        _doc->setTextWidth(std::max(0.0, *_fieldWidth - 2 * GUTTER));
-    else
-        _doc->setTextWidth(-1);
+    TextFormat f;
+    f.font = _format.font;
+    f.size = std::isfinite(_format.size) && _format.size > 0 ? _format.size : 12;
+    f.bold = _format.bold;
+    f.color = _format.color;
+    _block.setFormat(f);
+    // Alignment other than left is a paragraph attribute of the markup.
+    if (const char *align = alignName(_format.align)) {
+        _block.setHtml(QStringLiteral("<div align=\"%1\">").arg(QLatin1String(align)) +
+                       (_html ? _content : plainAsHtml(_content)) + QStringLiteral("</div>"));
+    } else if (_html) {
+        _block.setHtml(_content);
+    } else {
+        _block.setText(_content);
+    }
+    const bool wraps = _wordWrap && _fieldWidth && *_fieldWidth > 0;
+    _block.setMultiline(wraps ? *_fieldWidth : 0);
+    _block.setFixedWidth(!wraps && _fieldWidth ? _fieldWidth : std::nullopt);
     setAccessibleName(text());
     contentChanged();
 }
 
 double TextField::textWidth() const
 {
-    return _content.isEmpty() ? 0 : _doc->idealWidth();
+    return _block.textWidth();
 }
 
 double TextField::textHeight() const
 {
-    return _content.isEmpty() ? 0 : _doc->size().height();
+    return _block.textHeight();
 }
 
 double TextField::fieldWidth() const
 {
-    return _fieldWidth.value_or(textWidth() + 2 * GUTTER);
+    return _block.width();
 }
 
 double TextField::fieldHeight() const
 {
-    return textHeight() + 2 * GUTTER;
+    return _block.height();
 }
 
 int TextField::charIndexAtPoint(double x, double y) const
 {
-    const double tx = x - GUTTER;
-    const double ty = y - GUTTER;
-    if (tx < 0 || ty < 0 || tx >= _doc->size().width() || ty >= textHeight())
-        return -1;
-    int index = 0;
-    for (QTextBlock block = _doc->begin(); block.isValid(); block = block.next()) {
-        const QRectF blockRect = _doc->documentLayout()->blockBoundingRect(block);
-        const QTextLayout *layout = block.layout();
-        for (int i = 0; layout && i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const QRectF lineRect = line.rect().translated(blockRect.topLeft());
-            if (ty < lineRect.top() || ty >= lineRect.bottom())
-                continue;
-            const double left = blockRect.left() + line.x();
-            if (tx < left || tx >= left + line.naturalTextWidth())
-                return -1;
-            int pos = line.xToCursor(tx - blockRect.left(), QTextLine::CursorOnCharacter);
-            if (pos >= line.textStart() + line.textLength())
-                pos = line.textStart() + line.textLength() - 1;
-            return index + pos;
-        }
-        index += block.length();
-    }
-    return -1;
+    return _block.charIndexAt(QPointF(x, y));
 }
 
 QRectF TextField::contentBounds() const
@@ -160,12 +134,7 @@ QRectF TextField::contentBounds() const
 
 void TextField::paintContent(QPainter &painter)
 {
-    painter.save();
-    painter.translate(GUTTER, GUTTER);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, _format.color);
-    _doc->documentLayout()->draw(&painter, context);
-    painter.restore();
+    _block.paint(&painter);
 }
 
 } // namespace platform

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/text/TextBlock.h"
 
 #include <QColor>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class QTextDocument;
 
 namespace platform {
 
@@ -21,21 +19,22 @@ struct TextFieldFormat {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
-// A text field that takes a small HTML subset (or plain text), keeps blanks and no-break spaces,
-// loads no outside resources and sizes itself to its text with a 2-pixel gutter on every side.
+// A text field on screen: a TextBlock (small HTML subset or plain text, blanks and no-break
+// spaces kept, no outside resources, a 2-pixel gutter on every side) shown as a display object.
 // With word wrap on and a width set, lines wrap at that width less the gutters; otherwise the
-// field is as wide as its longest line.
+// field is as wide as its longest line, or as the width set.
 class TextField : public Sprite
 {
     Q_OBJECT
 public:
-    static constexpr double GUTTER = 2;
+    static constexpr double GUTTER = TextBlock::GUTTER;
 
     explicit TextField(QWidget *parent = nullptr);
     ~TextField() override;
 
     void setHtmlText(const QString &html);
     void setText(const QString &plain);
+    // The content as it was set, HTML or plain.
     QString htmlText() const { return _content; }
     // The characters shown, with every line or paragraph break as '\n'.
     QString text() const;
@@ -68,7 +67,7 @@ protected:
 private:
     void relayout();
 
-    std::unique_ptr<QTextDocument> _doc;
+    TextBlock _block;
     QString _content;
     bool _html = false;
     TextFieldFormat _format;

@@ -1,0 +1,110 @@
+#include "components/NotepadStretch.h"
+
+#include "model/Constants.h"
+#include "model/HomeScreenOrientationValues.h"
+
+namespace {
+
+// Unscaled sizes of the art pieces, as the layout uses them.
+constexpr double LEFT_TOP_W = 59.667;
+constexpr double RIGHT_TOP_W = 59.2568;
+constexpr double TOP_H = 122;
+constexpr double BOTTOM_W = 59.6699;
+constexpr double BOTTOM_H = 39.7812;
+constexpr double EDGE_H = 2.875;
+constexpr double HOLE_W = 14.3335;
+// Far more holes than any screen is wide; stops a degenerate pitch from looping for ever.
+constexpr int MAX_HOLES = 500;
+
+} // namespace
+
+NotepadStretch::NotepadStretch(QWidget *parent) : Sprite(parent)
+{
+    noteLefttop = new assets::notepadLeft(this);
+    noteRighttop = new assets::notepadRight(this);
+    notepadLeftbottom = new assets::notepadLeftBottom(this);
+    notepadRightbottom = new assets::notepadRightBottom(this);
+    midHoz = new platform::Shape(this);
+    midVert = new platform::Shape(this);
+    notepadMidBot = new assets::notepadMidBottom(this);
+    dashLine = new DashedLine(this);
+    _holesRow = new platform::Sprite(this);
+    setAccessibleName(tr("Notepad page"));
+}
+
+void NotepadStretch::dimensions(double s, double bottom, double width, bool, bool gapInHoles)
+{
+    const double sx = Constants::SCALE_X;
+    _scale = s;
+    for (platform::SvgArt *corner : std::initializer_list<platform::SvgArt *>{
+             noteLefttop, noteRighttop, notepadLeftbottom, notepadRightbottom})
+        corner->setScale(s);
+    notepadMidBot->setScaleY(s);
+
+    const double rightX = width - RIGHT_TOP_W * s - 10 * sx;
+    const double bottomY = bottom - (BOTTOM_H + 15) * s;
+    noteLefttop->setPosition(0, 0);
+    noteRighttop->setPosition(rightX, 0);
+    notepadLeftbottom->setPosition(0, bottomY);
+    notepadRightbottom->setPosition(rightX, bottomY);
+
+    notepadMidBot->setPosition(0, bottomY + BOTTOM_H * s - EDGE_H * s);
+    notepadMidBot->setExplicitWidth(rightX + RIGHT_TOP_W * s);
+
+    dashLine->drawDottedLine(width - 10 * sx, 2 * s, 0x333333, 1, 4 * s, 4 * s);
+    dashLine->setPosition(0, 22 * s);
+
+    // Where a fill meets white corner art inside the page it reaches one pixel further, so that two
+    // antialiased edges on the same fractional line leave no faint seam; the page's outer edges
+    // stay exactly where the layout puts them.
+    const double px = s > 0 ? 1 / s : 0;
+    auto &column = midVert->graphics();
+    column.clear();
+    column.beginFill(0xFFFFFF, 1);
+    column.drawRect(LEFT_TOP_W * s - px, 0, rightX - RIGHT_TOP_W * s + 2 * px, bottomY + BOTTOM_H * s);
+    column.endFill();
+    midVert->redraw();
+
+    auto &band = midHoz->graphics();
+    band.clear();
+    band.beginFill(0xFFFFFF, 1);
+    band.drawRect(0, TOP_H * s - px, rightX + RIGHT_TOP_W * s, bottomY - TOP_H * s + 2 * px);
+    band.endFill();
+    midHoz->redraw();
+
+    layoutHoles(s, width, gapInHoles);
+}
+
+void NotepadStretch::layoutHoles(double s, double width, bool gapInHoles)
+{
+    const int pitch = HomeScreenOrientationValues::toWhole(24 * s);
+    const int limit = HomeScreenOrientationValues::toWhole(width - 20 * s);
+    _holesRow->setY(-5 * s);
+    qDeleteAll(_holes);
+    _holes.clear();
+
+    int n = 0;
+    do {
+        ++n;
+        auto *hole = new assets::notepadHole(_holesRow);
+        hole->setScale(s);
+        hole->setX((n - 1) * static_cast<double>(pitch));
+        if (gapInHoles && n >= 4 && n <= 9)
+            hole->hide();
+        _holes.append(hole);
+    } while (pitch > 0 && n < MAX_HOLES && n * static_cast<double>(pitch) <= limit - HOLE_W);
+
+    const double rowWidth = (_holes.size() - 1) * static_cast<double>(pitch) + HOLE_W * s;
+    const double rightX = notepadRightbottom->x();
+    _holesRow->setX((RIGHT_TOP_W * s + rightX) / 2 - rowWidth / 2);
+}
+
+double NotepadStretch::pageRight() const
+{
+    return notepadRightbottom->x() + BOTTOM_W * _scale;
+}
+
+double NotepadStretch::pageBottom() const
+{
+    return notepadRightbottom->y() + BOTTOM_H * _scale;
+}
