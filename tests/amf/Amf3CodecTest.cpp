@@ -10,9 +10,11 @@
 #include <limits>
 
 using namespace platform::amf;
+using amftest::CodecVectors;
 using amftest::hex;
 using amftest::Point;
 using amftest::Shelf;
+using amftest::Vector;
 
 namespace {
 
@@ -36,57 +38,10 @@ QVariant point(int x, int y)
     return QVariant::fromValue(Point{x, y});
 }
 
-struct Vector {
-    const char *name;
-    const char *bytes;
-    QVariant value;
-    // Our writer produces exactly these bytes (otherwise the row is read-only: a form other
-    // writers use, or a value that reads back as another type).
-    bool written;
-};
-
-void PrintTo(const Vector &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-std::string rowName(const testing::TestParamInfo<Vector> &row)
-{
-    return row.param.name;
-}
-
-class Amf3Vectors : public testing::TestWithParam<Vector>
-{
-protected:
-    void SetUp() override { amftest::registerTestClasses(); }
-};
-
-TEST_P(Amf3Vectors, Decodes)
-{
-    const QByteArray bytes = hex(GetParam().bytes);
-    const DecodeResult r = decodeAmf3(bytes);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.consumed, bytes.size());
-    EXPECT_TRUE(amftest::sameValue(r.value, GetParam().value))
-        << "got " << amftest::describe(r.value) << ", want " << amftest::describe(GetParam().value);
-}
-
-TEST_P(Amf3Vectors, EncodesOrRoundTrips)
-{
-    const EncodeResult e = encodeAmf3(GetParam().value);
-    ASSERT_TRUE(e.ok()) << e.error.toStdString();
-    if (GetParam().written) {
-        EXPECT_EQ(e.bytes.toHex(' ').toStdString(), hex(GetParam().bytes).toHex(' ').toStdString());
-    }
-    const DecodeResult back = decodeAmf3(e.bytes);
-    ASSERT_TRUE(back.ok()) << back.error.toStdString();
-    EXPECT_TRUE(amftest::sameValue(back.value, GetParam().value)) << amftest::describe(back.value);
-}
-
 const QString flexCollection = QStringLiteral("flex.messaging.io.ArrayCollection");
 
 INSTANTIATE_TEST_SUITE_P(
-    Markers, Amf3Vectors,
+    Markers, CodecVectors,
     testing::Values(
         Vector{"undefined", "00", QVariant(), true}, Vector{"null", "01", QVariant::fromValue(nullptr), true},
         Vector{"false", "02", false, true}, Vector{"true", "03", true, true},
@@ -129,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                "0a 07 3b 66 6c 65 78 2e 6d 65 73 73 61 67 69 6e 67 2e 69 6f 2e 4f 62 6a 65 63 74"
                " 50 72 6f 78 79 0a 0b 01 03 61 04 01 01",
                map({{"a", 1}}), false}),
-    rowName);
+    amftest::rowName<Vector>);
 
 INSTANTIATE_TEST_SUITE_P(
-    References, Amf3Vectors,
+    References, CodecVectors,
     testing::Values(
         // The second "a" is string reference 0; names and class names share the table.
         Vector{"string_reference", "09 05 01 06 03 61 06 00",
@@ -151,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                false},
         Vector{"bytes_reference", "09 05 01 0c 03 07 0c 02", list({QByteArray("\x07"), QByteArray("\x07")}),
                false}),
-    rowName);
+    amftest::rowName<Vector>);
 
 TEST(Amf3Writer, ReferencesSharedInstances)
 {

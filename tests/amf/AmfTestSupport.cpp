@@ -37,6 +37,18 @@ void registerTestClasses()
         });
 }
 
+void PrintTo(const Vector &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::vector<Vector> amf0(std::vector<Vector> rows)
+{
+    for (Vector &row : rows)
+        row.codec = Codec::Amf0;
+    return rows;
+}
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));

@@ -2,11 +2,15 @@
 
 #include "platform/amf/Amf.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QVariant>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace amftest {
 
@@ -29,6 +33,37 @@ struct Shelf {
 
 // Registers "Point" and "Shelf" (idempotent).
 void registerTestClasses();
+
+enum class Codec { Amf3, Amf0 };
+
+// A hand-worked byte vector and the value it stands for.
+struct Vector {
+    const char *name;
+    const char *bytes;
+    QVariant value;
+    // Our writer produces exactly these bytes (otherwise the row is read-only: a form other
+    // writers use, or a value that reads back as another type).
+    bool written;
+    Codec codec = Codec::Amf3;
+};
+
+void PrintTo(const Vector &row, std::ostream *os);
+
+// Test names from the rows' own names.
+template <typename Row> std::string rowName(const testing::TestParamInfo<Row> &row)
+{
+    return row.param.name;
+}
+
+// The table of hand-worked vectors (rows instantiated per codec beside each codec's other tests).
+class CodecVectors : public testing::TestWithParam<Vector>
+{
+protected:
+    void SetUp() override { registerTestClasses(); }
+};
+
+// The rows of `rows` as AMF0 vectors.
+std::vector<Vector> amf0(std::vector<Vector> rows);
 
 // "0a 0b 01" -> bytes; spaces are ignored.
 QByteArray hex(const char *text);
