@@ -1,5 +1,6 @@
 #include "PellitonZAVIRavuruzedProd.h"
 
+#include "components/SplashScreen.h"
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
@@ -34,6 +35,10 @@ PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent) : platform
     home->setFirstView([] { return new PellitonHomeView; }, _fatCon.get());
     papers->setFirstView([] { return new BoardsMenu; }, nullptr);
 
+    _splash = new SplashScreen(this);
+    _splash->setGeometry(rect());
+    _splash->raise();
+
     QTimer::singleShot(0, this, &PellitonZAVIRavuruzedProd::applicationComplete);
 }
 
@@ -64,4 +69,5 @@ void PellitonZAVIRavuruzedProd::resizeStep()
 {
     const QSize size = platform::Stage::instance()->size();
     _fatCon->setDeviceSize(QRectF(0, 0, size.width(), size.height()));
+    delete _splash.data();
 }

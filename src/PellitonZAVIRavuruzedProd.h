@@ -2,9 +2,12 @@
 
 #include "platform/navigator/TabbedApplication.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class PellitonFatController;
+class SplashScreen;
 
 // The application object: writes the edition's settings into Constants, makes the run's one
 // controller, and holds the two tabs (home and past papers).
@@ -27,4 +30,5 @@ private:
     void resizeStep();
 
     std::unique_ptr<PellitonFatController> _fatCon;
+    QPointer<SplashScreen> _splash;
 };

@@ -1,4 +1,5 @@
 #include "PellitonZAVIRavuruzedProd.h"
+#include "components/SplashScreen.h"
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
@@ -20,15 +21,20 @@ TEST(Application, TwoTabsWithTheControllerAndTheDeviceSize)
         ASSERT_NE(app.fatCon(), nullptr);
         EXPECT_EQ(Constants::APP_NAME, "ZAVI Ravuruzed");
         ASSERT_EQ(app.tabCount(), 2);
+        EXPECT_NE(app.findChild<SplashScreen *>(), nullptr);
         app.resize(320, 480);
         app.show();
         ASSERT_TRUE(testsupport::waitFor([&] { return !app.fatCon()->deviceSize().isNull(); }));
+        // The splash goes once the application has completed.
+        EXPECT_EQ(app.findChild<SplashScreen *>(), nullptr);
         ASSERT_NE(app.navigator(0)->activeView(), nullptr);
         EXPECT_EQ(app.navigator(0)->activeView()->data(), app.fatCon());
         ASSERT_NE(app.navigator(1)->activeView(), nullptr);
         EXPECT_EQ(app.fatCon()->deviceSize(), QRectF(0, 0, 320, 480));
+        testsupport::saveShot(app.grab().toImage(), "app-portrait");
         app.resize(480, 320);
         EXPECT_EQ(app.fatCon()->deviceSize(), QRectF(0, 0, 480, 320));
+        testsupport::saveShot(app.grab().toImage(), "app-landscape");
     }
     Constants::resetToStartValues();
 }
@@ -59,4 +65,23 @@ TEST(Application, BinaryStartsOffscreenAndQuitsCleanly)
     ASSERT_TRUE(signalled.waitForFinished(15000));
     EXPECT_EQ(signalled.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(signalled.exitCode(), 0);
+}
+
+TEST(SplashScreen, LogoIsLetterboxedInTheMiddle)
+{
+    // Portrait: the width limits; landscape: the height limits. The logo keeps its proportions.
+    const QRectF portrait = SplashScreen::logoRect(QSizeF(320, 480));
+    EXPECT_DOUBLE_EQ(portrait.width(), 160);
+    EXPECT_NEAR(portrait.height() / portrait.width(), 141.0 / 126.0, 1e-9);
+    EXPECT_DOUBLE_EQ(portrait.center().x(), 160);
+    EXPECT_DOUBLE_EQ(portrait.center().y(), 240);
+    const QRectF landscape = SplashScreen::logoRect(QSizeF(480, 320));
+    EXPECT_DOUBLE_EQ(landscape.height(), 160);
+    EXPECT_DOUBLE_EQ(landscape.center().x(), 240);
+
+    SplashScreen splash;
+    splash.resize(320, 480);
+    const QImage shot = splash.grab().toImage();
+    testsupport::saveShot(shot, "splash-portrait");
+    EXPECT_NE(shot.pixelColor(5, 5), shot.pixelColor(160, 240)); // the logo is drawn over the ground
 }

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
 #include <QThread>
 
 namespace testsupport {
@@ -38,6 +40,19 @@ QString sourceDir()
 QString binaryDir()
 {
     return qEnvironmentVariable("PELLITON_BINARY_DIR", QStringLiteral(PELLITON_BINARY_DIR_DEFAULT));
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void saveShot(const QImage &image, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace testsupport

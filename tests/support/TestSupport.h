@@ -23,6 +23,9 @@ private:
 // Spins the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
+// Saves `image` as <name>.png under $PELLITON_PNG_DIR when that is set, for a person to look at.
+void saveShot(const class QImage &image, const QString &name);
+
 // Folder of the source tree (for fixtures) and of the build tree (for built tools).
 QString sourceDir();
 QString binaryDir();
