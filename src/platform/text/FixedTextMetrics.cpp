@@ -13,7 +13,7 @@ namespace {
 struct Line {
     int start = 0;
     int length = 0;      // characters in the line, the break itself excluded
-    int shownLength = 0; // without blanks at the end
+    int shownLength = 0; // without blanks at a wrap
 };
 
 class FixedLaidOutText : public LaidOutText
@@ -100,15 +100,15 @@ private:
                 }
                 length = cut - start;
             }
-            addLine(start, length);
+            addLine(start, length, start + length < end);
             start += length;
         } while (start < end);
     }
 
-    void addLine(int start, int length)
+    void addLine(int start, int length, bool wrapped)
     {
         int shown = length;
-        while (shown > 0 && _text[start + shown - 1] == QLatin1Char(' '))
+        while (wrapped && shown > 0 && _text[start + shown - 1] == QLatin1Char(' '))
             --shown;
         _lines.push_back({start, length, shown});
     }

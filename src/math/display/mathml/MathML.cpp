@@ -1,0 +1,334 @@
+#include "math/display/mathml/MathML.h"
+
+#include "math/display/mathml/MathMLBaseSprite.h"
+#include "math/display/mathml/MathMLSettings.h"
+#include "math/display/mathml/MathMLStructures.h"
+#include "math/display/mathml/MathMLTokens.h"
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace mathml {
+
+using platform::TextFormat;
+using platform::xml::XmlNode;
+
+int MathML::theMaxWidth = 0;
+int MathML::textSize = 0;
+std::optional<TextFormat> MathML::_format;
+bool MathML::_embedFonts = false;
+int MathML::_currentX = 0;
+int MathML::_currentY = 0;
+std::vector<DisplayObject *> MathML::_line;
+int MathML::maxHeight = 0;
+
+namespace {
+
+const bool embedFontsDefault = false;
+bool embedFontsCurrentDefault = embedFontsDefault;
+
+TextFormat makeDefaultFormat()
+{
+    TextFormat format;
+    format.font = QStringLiteral("Arial");
+    // A size of 0 (textSize is never set) stands for the text fields' own default size.
+    format.size = MathML::textSize > 0 ? MathML::textSize : 12;
+    format.color = QColor(0, 0, 0);
+    return format;
+}
+
+TextFormat &defaultFormat()
+{
+    static TextFormat format = makeDefaultFormat();
+    return format;
+}
+
+int depth = 0;
+
+// Counts the nesting of elements under construction; too deep a tree is refused.
+struct DepthGuard {
+    DepthGuard()
+    {
+        if (++depth > MathML::MAX_DEPTH) {
+            --depth;
+            throw MathMLError(QStringLiteral("MathML - markup nested too deeply"));
+        }
+    }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+};
+
+template <class T> std::unique_ptr<MathMLBaseSprite> make()
+{
+    return std::make_unique<T>();
+}
+
+using Maker = std::unique_ptr<MathMLBaseSprite> (*)();
+
+const std::unordered_map<QString, Maker> &factory()
+{
+    static const std::unordered_map<QString, Maker> table = {
+        {QStringLiteral("mi"), &make<MI>},
+        {QStringLiteral("mr"), &make<MR>},
+        {QStringLiteral("i"), &make<I>},
+        {QStringLiteral("br"), &make<BR>},
+        {QStringLiteral("b"), &make<B>},
+        {QStringLiteral("mn"), &make<MN>},
+        {QStringLiteral("marrowright"), &make<MArrowRight>},
+        {QStringLiteral("mo"), &make<MO>},
+        {QStringLiteral("mtext"), &make<MText>},
+        {QStringLiteral("mspace"), &make<MSpace>},
+        {QStringLiteral("mrow"), &make<MRow_bak2>},
+        {QStringLiteral("mfrac"), &make<MFrac>},
+        {QStringLiteral("mfracsmall"), &make<MFracSmall>},
+        {QStringLiteral("mvect"), &make<MVect>},
+        {QStringLiteral("mvectsmall"), &make<MVectSmall>},
+        {QStringLiteral("mroot"), &make<MRoot>},
+        {QStringLiteral("msqrt"), &make<MSqrt>},
+        {QStringLiteral("msub"), &make<MSub>},
+        {QStringLiteral("msup"), &make<MSup>},
+        {QStringLiteral("msupleft"), &make<MSupLeft>},
+        {QStringLiteral("msupleftright"), &make<MSupLeftRight>},
+        {QStringLiteral("msubsup"), &make<MSubSup>},
+        {QStringLiteral("munderover"), &make<MUnderOver>},
+        {QStringLiteral("munder"), &make<MUnder>},
+        {QStringLiteral("mover"), &make<MOver>},
+        {QStringLiteral("mfenced"), &make<MFenced>},
+    };
+    return table;
+}
+
+// Sets `plain` into a field as HTML in the parse's format: "<font>" + text + "</font>", with the
+// text's own markup characters escaped so that they show as typed.
+void setFontWrapped(TextFieldObject *field, const QString &plain)
+{
+    field->field.setHtml(QStringLiteral("<font>") + plain.toHtmlEscaped() + QStringLiteral("</font>"));
+}
+
+// Puts the format and embed flag of a parse in place and restores them however the parse ends.
+struct ParseScope {
+    ParseScope(std::optional<TextFormat> &slot, bool &embed, const TextFormat &format, bool embedFonts)
+        : _slot(slot), _embed(embed)
+    {
+        _slot = format;
+        _embed = embedFonts;
+    }
+    ~ParseScope()
+    {
+        _slot.reset();
+        _embed = embedFontsCurrentDefault;
+    }
+    ParseScope(const ParseScope &) = delete;
+    ParseScope &operator=(const ParseScope &) = delete;
+
+private:
+    std::optional<TextFormat> &_slot;
+    bool &_embed;
+};
+
+} // namespace
+
+int truncPixels(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
+}
+
+MathML::MathML()
+{
+    throw MathMLError(QStringLiteral("MathML cannot be directly instantiated."));
+}
+
+TextFormat MathML::defaultTextFormat()
+{
+    return defaultFormat();
+}
+
+void MathML::setDefaultTextFormat(const TextFormat &format)
+{
+    defaultFormat() = format;
+}
+
+bool MathML::defaultEmbedFonts()
+{
+    return embedFontsCurrentDefault;
+}
+
+void MathML::setDefaultEmbedFonts(bool embed)
+{
+    embedFontsCurrentDefault = embed;
+    _embedFonts = embed;
+}
+
+void MathML::resetDefaultTextFormat()
+{
+    defaultFormat() = makeDefaultFormat();
+}
+
+const TextFormat &MathML::currentTextFormat()
+{
+    return _format ? *_format : defaultFormat();
+}
+
+TextFormat MathML::formulaFormat(double size, const QColor &color)
+{
+    TextFormat format;
+    format.font = QStringLiteral("Arial");
+    format.size = size * MathMLSettings::scale();
+    format.color = color;
+    return format;
+}
+
+std::unique_ptr<TextFieldObject> MathML::generateTextField()
+{
+    // Single-line, self-sizing from the left, not selectable: what TextBlock is by default.
+    return std::make_unique<TextFieldObject>(currentTextFormat());
+}
+
+std::unique_ptr<MathMLBaseSprite> MathML::parseMathMLNode(const XmlNode &xml)
+{
+    if (!xml.isElement())
+        throw MathMLError(QStringLiteral("MathML - Text must be inside a token element: ") + xml.text);
+    const auto &table = factory();
+    const auto found = table.find(xml.name.toLower());
+    if (found == table.end())
+        throw MathMLError(QStringLiteral("MathML - Unsupported node type: ") + xml.name);
+    DepthGuard guard;
+    std::unique_ptr<MathMLBaseSprite> element = found->second();
+    element->build(xml);
+    return element;
+}
+
+std::unique_ptr<DisplayContainer> MathML::parse(const XmlNode &xml, std::optional<TextFormat> format,
+                                                std::optional<bool> embedFonts)
+{
+    _currentX = 0;
+    _currentY = 0;
+    _line.clear();
+    maxHeight = 0;
+    ParseScope scope(_format, _embedFonts, format ? *format : defaultFormat(),
+                     embedFonts ? *embedFonts : embedFontsCurrentDefault);
+
+    auto container = std::make_unique<DisplayContainer>();
+    try {
+        for (const XmlNode &child : xml.children) {
+            const QString markup = child.toMarkup();
+            if (markup.startsWith(QLatin1String("<mtext>"))) {
+                for (auto &piece : splitTheText(child, _currentX)) {
+                    TextFieldObject *placed = container->addChild(std::move(piece));
+                    alignTheObject(placed, placed->width());
+                }
+                continue;
+            }
+            if (markup == QLatin1String("<br/>")) {
+                _line.clear();
+                _currentY = truncPixels(double(_currentY) + maxHeight);
+                _currentX = 0;
+                continue;
+            }
+            std::unique_ptr<MathMLBaseSprite> row =
+                parseMathMLNode(XmlNode::element(QStringLiteral("mrow"), {child}));
+            const double advance = row->numChildren() > 0
+                                       ? static_cast<const MathMLBaseSprite *>(row->childAt(0))->alignWidth()
+                                       : 0;
+            alignTheObject(container->addChild(std::move(row)), advance);
+        }
+    } catch (...) {
+        // The line holds pointers into the container that is about to go.
+        _line.clear();
+        throw;
+    }
+    return container;
+}
+
+MathML::Outcome MathML::tryParse(const QString &markup, std::optional<TextFormat> format)
+{
+    Outcome outcome;
+    const platform::xml::XmlResult read = platform::xml::parse(markup);
+    if (!read.ok) {
+        outcome.error = QStringLiteral("MathML - Unreadable markup: ") + read.error;
+        return outcome;
+    }
+    try {
+        outcome.drawing = parse(read.root, format);
+    } catch (const MathMLError &error) {
+        outcome.error = error.message();
+    }
+    return outcome;
+}
+
+void MathML::alignTheObject(DisplayObject *item, double advance)
+{
+    item->setPosition(_currentX, _currentY);
+    _currentX = truncPixels(item->x + advance);
+    if (_currentX > theMaxWidth) {
+        _line.clear();
+        _currentY = truncPixels(item->y + maxHeight);
+        item->setPosition(0, _currentY);
+        _currentX = truncPixels(advance);
+    }
+    _line.push_back(item);
+    midPintLine();
+}
+
+void MathML::midPintLine()
+{
+    double tallest = 0;
+    for (const DisplayObject *item : _line)
+        tallest = std::max(tallest, item->height());
+    maxHeight = truncPixels(tallest);
+    for (DisplayObject *item : _line)
+        item->y = _currentY + (maxHeight / 2.0 - item->height() / 2);
+}
+
+std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode &xml, int startX)
+{
+    std::vector<std::unique_ptr<TextFieldObject>> pieces;
+    std::unique_ptr<MathMLBaseSprite> token =
+        parseMathMLNode(XmlNode::element(QStringLiteral("mi"), xml.children));
+    std::unique_ptr<TextFieldObject> F(static_cast<TextFieldObject *>(
+        token->removeChild(static_cast<MathMLTextToken *>(token.get())->textField()).release()));
+    setFontWrapped(F.get(), F->field.text());
+
+    if (F->field.textWidth() + startX > theMaxWidth) {
+        do {
+            const QString R = F->field.text();
+            const int lineStart = startX;
+            const int i = F->field.charIndexAt(QPointF(theMaxWidth - startX - 2, 5));
+            const bool blankAtProbe = i >= 0 && i < R.size() && R[i] == QLatin1Char(' ');
+            QString P = i >= 0 ? R.left(i) : QString();
+            startX = 0;
+            if (!blankAtProbe) {
+                const qsizetype blank = P.lastIndexOf(QLatin1Char(' '));
+                P = blank >= 0 ? P.left(blank + 1) : QString();
+            }
+            // A word longer than a whole line is cut where the line ends (at least one character
+            // goes, so that the wrap always ends).
+            if (P.isEmpty() && lineStart == 0)
+                P = R.left(std::max(i, 1));
+            const qsizetype taken = P.size();
+            qsizetype lead = 0;
+            while (lead < P.size() && P[lead] == QLatin1Char(' '))
+                ++lead;
+            auto piece = generateTextField();
+            piece->field.setText(P.mid(lead));
+            if (piece->field.textWidth() > theMaxWidth - lineStart && piece->field.length() > 1)
+                throw MathMLError(QStringLiteral("the text field is too long!") + P);
+            pieces.push_back(std::move(piece));
+            setFontWrapped(F.get(), R.mid(taken));
+        } while (F->field.width() > theMaxWidth && F->field.length() > 0);
+    }
+    QString rest = F->field.text();
+    qsizetype lead = 0;
+    while (lead < rest.size() && (rest[lead] == QChar(0xA0) || rest[lead] == QLatin1Char(' ')))
+        ++lead;
+    if (lead > 0)
+        setFontWrapped(F.get(), rest.mid(lead));
+    pieces.push_back(std::move(F));
+    return pieces;
+}
+
+} // namespace mathml

@@ -1,0 +1,1 @@
+#include "MathMLFixture.h"
