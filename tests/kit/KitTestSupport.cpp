@@ -38,3 +38,20 @@ bool near(const QColor &a, const QColor &b, int tolerance)
 }
 
 } // namespace kittest
+
+#include "skins/Fonts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every kit test draws with the application's bundled faces, as the application does.
+class BundledFonts : public ::testing::Environment
+{
+public:
+    void SetUp() override { skins::registerFonts(); }
+};
+
+const auto *const bundledFonts = ::testing::AddGlobalTestEnvironment(new BundledFonts);
+
+} // namespace

@@ -28,6 +28,15 @@ QString plainAsHtml(const QString &plain)
 
 } // namespace
 
+QString alignedContent(const QString &content, bool html, Qt::Alignment align)
+{
+    const char *name = alignName(align);
+    if (!name)
+        return content;
+    return QStringLiteral("<div align=\"%1\">").arg(QLatin1String(name)) +
+           (html ? content : plainAsHtml(content)) + QStringLiteral("</div>");
+}
+
 TextField::TextField(QWidget *parent) : Sprite(parent)
 {
     relayout();
@@ -87,9 +96,8 @@ void TextField::relayout()
     f.color = _format.color;
     _block.setFormat(f);
     // Alignment other than left is a paragraph attribute of the markup.
-    if (const char *align = alignName(_format.align)) {
-        _block.setHtml(QStringLiteral("<div align=\"%1\">").arg(QLatin1String(align)) +
-                       (_html ? _content : plainAsHtml(_content)) + QStringLiteral("</div>"));
+    if (alignName(_format.align)) {
+        _block.setHtml(alignedContent(_content, _html, _format.align));
     } else if (_html) {
         _block.setHtml(_content);
     } else {

@@ -76,4 +76,8 @@ private:
     std::optional<double> _fieldWidth;
 };
 
+// Content for a TextBlock with a paragraph alignment: left-aligned content as it is, any other
+// alignment as HTML (plain text escaped) inside an aligned paragraph.
+QString alignedContent(const QString &content, bool html, Qt::Alignment align);
+
 } // namespace platform
