@@ -1,0 +1,146 @@
+#include "platform/display/Shape.h"
+#include "platform/display/Snapshot.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using platform::Shape;
+using platform::Sprite;
+
+Shape *box(QWidget *parent, double x, double y, double w, double h, quint32 colour = 0xFF0000)
+{
+    auto *s = new Shape(parent);
+    s->graphics().beginFill(colour);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->redraw();
+    s->setPosition(x, y);
+    return s;
+}
+
+TEST(Sprite, BoundsHoldHiddenAndScaledChildren)
+{
+    Sprite root;
+    box(&root, 0, 0, 10, 10);
+    Shape *scaled = box(&root, 20, 0, 10, 10);
+    scaled->setScale(3);
+    Shape *hidden = box(&root, -5, -8, 4, 4);
+    hidden->hide();
+    const QRectF b = root.localBounds();
+    EXPECT_EQ(b, QRectF(QPointF(-5, -8), QPointF(50, 30)));
+    root.setScaleX(2);
+    EXPECT_DOUBLE_EQ(root.shownWidth(), 110);
+    EXPECT_DOUBLE_EQ(root.shownHeight(), 38);
+}
+
+TEST(Sprite, NestedScalesComposeIntoWidgetGeometry)
+{
+    QWidget screen;
+    auto *outer = new Sprite(&screen);
+    outer->setPosition(10, 20);
+    outer->setScale(2);
+    Shape *inner = box(outer, 5, 5, 10, 4);
+    inner->setScaleY(0.5);
+    EXPECT_EQ(outer->geometry(), QRect(20, 30, 20, 4));
+    EXPECT_EQ(inner->geometry(), QRect(0, 0, 20, 4));
+    EXPECT_EQ(outer->mapTo(&screen, inner->geometry().topLeft()), QPoint(20, 30));
+}
+
+TEST(Sprite, NotANumberPositionsAndScalesStayDefined)
+{
+    Sprite s;
+    s.setPosition(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity());
+    s.setScale(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(s.x(), 0);
+    EXPECT_EQ(s.y(), 0);
+    EXPECT_EQ(s.scaleX(), 1);
+}
+
+TEST(Shape, StrokesCurvesAndCosmeticLines)
+{
+    Shape s;
+    s.graphics().lineStyle(4, 0x000000);
+    s.graphics().moveTo(0, 0);
+    s.graphics().curveTo(50, 100, 100, 0);
+    s.redraw();
+    const QRectF b = s.localBounds();
+    EXPECT_DOUBLE_EQ(b.left(), -2);
+    EXPECT_DOUBLE_EQ(b.right(), 102);
+    Shape hair;
+    hair.graphics().lineStyle(1, 0x000000, 1, true);
+    hair.graphics().moveTo(0, 0);
+    hair.graphics().lineTo(100, 0);
+    hair.redraw();
+    hair.setScale(4);
+    const QImage img = platform::snapshot(&hair);
+    EXPECT_EQ(img.width(), 400);
+}
+
+TEST(Shape, GradientRunsTopToBottomWhenTurned)
+{
+    QWidget host;
+    auto *s = new Shape(&host);
+    s->graphics().beginGradientFill(platform::Graphics::GradientType::Linear, {0xFFFFFF, 0x000000}, {1, 1},
+                                    {0, 255}, QRectF(0, 0, 100, 50), M_PI / 2);
+    s->graphics().drawRoundRect(0, 0, 100, 50, 10, 10);
+    s->graphics().endFill();
+    s->redraw();
+    const QImage img = platform::snapshot(s);
+    EXPECT_GT(img.pixelColor(50, 3).lightness(), 220);
+    EXPECT_LT(img.pixelColor(50, 46).lightness(), 40);
+    EXPECT_NEAR(img.pixelColor(10, 25).lightness(), img.pixelColor(90, 25).lightness(), 3);
+}
+
+TEST(Snapshot, DrawsAtAScale)
+{
+    QWidget host;
+    Shape *s = box(&host, 0, 0, 20, 10, 0x00FF00);
+    const QImage img = platform::snapshot(s, 2.5);
+    EXPECT_EQ(img.size(), QSize(50, 25));
+    EXPECT_EQ(img.pixelColor(45, 20), QColor(0, 255, 0));
+    EXPECT_TRUE(platform::snapshot(nullptr).isNull());
+    EXPECT_TRUE(platform::snapshot(s, std::numeric_limits<double>::quiet_NaN()).isNull());
+}
+
+TEST(TextField, SizesItselfWithAGutterAndKeepsBlanks)
+{
+    platform::TextField t;
+    t.setText(QStringLiteral("a  b\u00A0c"));
+    EXPECT_EQ(t.text(), QStringLiteral("a  b\u00A0c"));
+    EXPECT_DOUBLE_EQ(t.fieldWidth(), t.textWidth() + 4);
+    EXPECT_DOUBLE_EQ(t.fieldHeight(), t.textHeight() + 4);
+    EXPECT_DOUBLE_EQ(t.shownWidth(), t.fieldWidth());
+    EXPECT_EQ(t.charIndexAtPoint(1, 5), -1); // gutter
+    EXPECT_EQ(t.charIndexAtPoint(2.5, t.fieldHeight() / 2), 0);
+}
+
+TEST(TextField, WrapsAtItsWidthAndShowsPlainTextOfHtml)
+{
+    platform::TextField t;
+    t.setWordWrap(true);
+    t.setFieldWidth(80);
+    t.setHtmlText(QStringLiteral("<b>Coastal</b> erosion and <i>deposition</i> shape the land"));
+    EXPECT_EQ(t.text(), QStringLiteral("Coastal erosion and deposition shape the land"));
+    EXPECT_DOUBLE_EQ(t.fieldWidth(), 80);
+    platform::TextField one;
+    one.setText(QStringLiteral("x"));
+    EXPECT_GT(t.fieldHeight(), 2 * one.fieldHeight());
+}
+
+TEST(TextField, LoadsNothingNamedInTheMarkup)
+{
+    platform::TextField t;
+    t.setHtmlText(
+        QStringLiteral("<img src=\"file:///etc/passwd\"/><img src=\"http://127.0.0.1:1/x.png\"/>ok"));
+    EXPECT_LT(t.fieldHeight(), 40);
+}
+
+} // namespace
