@@ -1,24 +1,420 @@
 #include "views/MCQs.h"
 
+#include "components/PLButton.h"
 #include "controller/PellitonFatController.h"
+#include "model/Constants.h"
+#include "model/DataPersistence.h"
+#include "model/EditionSettings.h"
+#include "model/OneTimeOperations.h"
+#include "model/ResultsMessages.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/display/Snapshot.h"
+#include "platform/navigator/ViewNavigator.h"
+#include "platform/services/Sharing.h"
+#include "skins/VectorArt.h"
+#include "valueObjects/QuestionState.h"
+#include "views/MCQsHistoric.h"
+#include "views/QuizFormula.h"
+#include "views/Results.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 
-MCQs::MCQs(QWidget *parent) : platform::View(parent)
+namespace {
+
+const QString mathTag = QStringLiteral("<math>");
+
+QToolButton *barButton(const QString &name, const QString &label, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(label);
+    button->setAccessibleName(label);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+MCQs::MCQs(QWidget *parent) : MCQBaseView(parent)
 {
     setObjectName(QStringLiteral("MCQs"));
 }
 
+MCQs::~MCQs() = default;
+
+QList<int> MCQs::randomisePositonings(QList<int> &list)
+{
+    for (qsizetype n = list.size(); n != 0;) {
+        const qsizetype j = qsizetype(QRandomGenerator::global()->generateDouble() * double(n));
+        --n;
+        list.swapItemsAt(n, j);
+    }
+    return list;
+}
+
 void MCQs::creationComplete()
 {
-    auto *controller = qobject_cast<PellitonFatController *>(data());
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(this);
-    label->setObjectName(QStringLiteral("questionText"));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    if (controller && controller->questionNumber() < controller->questionData().size())
-        label->setText(controller->questionData().at(controller->questionNumber()).toMap().value("QUESTION").toString());
-    layout->addWidget(label);
+    nextQuestion();
+}
+
+void MCQs::makeActionBar()
+{
+    auto *home = barButton(QStringLiteral("homeButton"), tr("Home"), this);
+    home->setIcon(QIcon(assets::artFile(QStringLiteral("menu"))));
+    connect(home, &QToolButton::clicked, this, &MCQs::homeBtn_clickHandler);
+    auto *report = barButton(QStringLiteral("reportButton"), tr("Report a problem"), this);
+    report->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    connect(report, &QToolButton::clicked, this, &MCQs::contentAlert);
+    setNavigationContent({home});
+    setActionContent({report});
+}
+
+void MCQs::nextQuestion()
+{
+    _fatController = qobject_cast<PellitonFatController *>(data());
+    if (!_fatController)
+        return;
+    buildPage();
+    makeActionBar();
+    hideTabBar();
+    swipeHelperQuestionNumber = _fatController->questionNumber();
+    _previousQuestion = swipeHelperQuestionNumber;
+    _fatController->setTheCurrentView(identity());
+
+    auto *operations = OneTimeOperations::sharedInstance();
+    operations->addEventListener(OneTimeOperations::SEND_CONTENT_ALERT, this,
+                                 [this](const platform::Event &) {
+                                     if (isCurrentView())
+                                         sendContentAlert();
+                                 });
+    operations->addEventListener(OneTimeOperations::COMPLETE_ASSIGNMENT_EARLY, this,
+                                 [this](const platform::Event &) {
+                                     if (isCurrentView())
+                                         cancelAsignment();
+                                 });
+
+    if (_fatController->questionNumber() == 1)
+        trackEvent(QStringLiteral("gamePlay"), QStringLiteral("startGame"), _fatController->sectionTitle(),
+                   0);
+
+    _questionIndex = _fatController->questionNumber() + Constants::START_QUESTION_NUMBER;
+    _record = _fatController->questionData().value(_questionIndex).toMap();
+    questionTimer = new QTimer(this);
+    questionTimer->setInterval(1000);
+    connect(questionTimer, &QTimer::timeout, this, [this] { ++_ticks; });
+    questionTimer->start();
+
+    QuestionStatePtr present = _fatController->presentState();
+    if (!present) {
+        present = std::make_shared<QuestionState>();
+        _fatController->setPresentState(present);
+    }
+    if (_fatController->questionAlreadyStarted()) {
+        _positionings = present->positionings();
+        if (!present->selectedButtons().isEmpty())
+            _scorable = false;
+    }
+    if (!_fatController->questionAlreadyStarted() || _positionings.size() != 4) {
+        QList<int> places{0, 1, 2, 3};
+        _positionings = randomisePositonings(places);
+        present->setSelectedButtons({});
+        present->setPositionings(_positionings);
+    }
+
+    trackScreen(QStringLiteral("mcqs%1").arg(_fatController->questionNumber()));
+
+    explanationText = _record.value(QStringLiteral("EXPLANATION")).toString();
+    const QString question = _record.value(QStringLiteral("QUESTION")).toString();
+    if (QuizFormula::isFormula(question)) {
+        const QString labelled = QStringLiteral("<math><b>Question: </b>") + question.mid(mathTag.size());
+        showQuestion(labelled, labelled);
+    } else {
+        showQuestion(question, question);
+    }
+
+    const QString image = _record.value(QStringLiteral("IMAGE")).toString();
+    if (!image.isEmpty()) {
+        _hasDiagram = true;
+        loadImage(image);
+    }
+
+    // Lays the view out for the stage; the first layout makes the buttons.
+    createButtons({_record.value(QStringLiteral("ANSWER")).toString(),
+                   _record.value(QStringLiteral("WRONG_ANS_1")).toString(),
+                   _record.value(QStringLiteral("WRONG_ANS_2")).toString(),
+                   _record.value(QStringLiteral("WRONG_ANS_3")).toString()});
+    for (int k = 1; k <= 4; ++k) {
+        PLButton *button = answerButton(k);
+        button->setId(QString::number(k));
+        button->addEventListener(PLButton::FIRED, this, [this, button](const platform::Event &) {
+            choice0Btn_mouseUpHandler(button);
+        });
+    }
+    handleResize();
+
+    // The wrong taps made before a trip to the review are made again.
+    _replaying = true;
+    const QStringList replay = present->selectedButtons();
+    for (const QString &id : replay) {
+        if (PLButton *button = answerButton(id.toInt()))
+            button->upState();
+    }
+    _replaying = false;
+}
+
+void MCQs::choice0Btn_mouseUpHandler(PLButton *button)
+{
+    // The reveal's own "FIRED" events are not taps.
+    if (_revealing || !_fatController)
+        return;
+    if (_numberOfAttempts == 0)
+        _firstResponse = button->getText();
+    if (button->correctAns()) {
+        _fatController->setQuestionAlreadyStarted(false);
+        _fatController->setQuestionNumber(_fatController->questionNumber() + 1);
+        if (_scorable) {
+            _fatController->setScore(_fatController->score() + 1);
+            _correctFirstTime = true;
+        }
+        _revealing = true;
+        for (int k = 2; k <= 4; ++k)
+            answerButton(k)->upState();
+        _revealing = false;
+        showExplanation();
+        _answered = true;
+        setState();
+        scheduleTip(FIRST_TIME_SWIPE, SWIPE_TIP);
+    } else if (!answerButton(1)->alreadyClick) {
+        _scorable = false;
+        _fatController->setQuestionAlreadyStarted(true);
+        QuestionStatePtr present = _fatController->presentState();
+        QStringList selected = present->selectedButtons();
+        if (!_replaying && !selected.contains(button->id())) {
+            selected.append(button->id());
+            present->setSelectedButtons(selected);
+        }
+    }
+    ++_numberOfAttempts;
+}
+
+void MCQs::showExplanation()
+{
+    const bool formulaExplanation = QuizFormula::isFormula(explanationText);
+    if (formulaExplanation)
+        explanationText = QStringLiteral("<math><b>Explanation: </b>") + explanationText.mid(mathTag.size());
+    if (_hasDiagram) {
+        addExplanationItem(false);
+        return;
+    }
+    const bool formulaQuestion = QuizFormula::isFormula(questionText);
+    if (formulaExplanation || formulaQuestion) {
+        addExplanationItem(true);
+        return;
+    }
+    // Plain question and explanation share one field.
+    auto *combined = makeBodyField(QStringLiteral("<b>Question: </b>") + questionText +
+                                   QStringLiteral("<br><br><br><b>Explanation: </b>") + explanationText);
+    combined->setObjectName(QStringLiteral("questionText"));
+    QWidget *old = questionItem();
+    setQuestionItem(combined);
+    replaceInPage(old, combined);
+}
+
+void MCQs::setState()
+{
+    auto state = std::make_shared<QuestionState>();
+    state->setAnswers({_record.value(QStringLiteral("ANSWER")).toString(),
+                       _record.value(QStringLiteral("WRONG_ANS_1")).toString(),
+                       _record.value(QStringLiteral("WRONG_ANS_2")).toString(),
+                       _record.value(QStringLiteral("WRONG_ANS_3")).toString()});
+    state->setQuestion(questionText);
+    state->setExplanation(explanationText);
+    state->setImage(_record.value(QStringLiteral("IMAGE")).toString());
+    state->setPositionings(_positionings);
+    QList<QuestionStatePtr> states = _fatController->historicStates();
+    const int n = _fatController->questionNumber();
+    while (states.size() <= n)
+        states.append(nullptr);
+    states[n] = state;
+    _fatController->setHistoricStates(states);
+}
+
+void MCQs::diagramAdded()
+{
+    // A formula question is drawn again in its place before the diagram.
+    if (auto *formula = qobject_cast<QuizFormula *>(questionItem())) {
+        auto *again = makeFormula(formula->markup(), Qt::black, _values.mathMLQuestionWidth());
+        again->setObjectName(formula->objectName());
+        setQuestionItem(again);
+        replaceInPage(formula, again);
+    }
+    scheduleTip(FIRST_TIME_ZOOMPANENTER, ZOOMPANENTER_TIP);
+}
+
+void MCQs::enteringFullScreen()
+{
+    scheduleTip(FIRST_TIME_ZOOMPANEXIT, ZOOMPANEXIT_TIP);
+}
+
+void MCQs::scheduleTip(const QString &marker, const QString &message)
+{
+    if (!_fatController || !_fatController->dataPersistence()->readData(marker).isEmpty())
+        return;
+    // The tip outlives the view (it may show over the next screen), so it holds only the
+    // controller's storage, which lives for the run.
+    DataPersistence *storage = _fatController->dataPersistence();
+    QTimer::singleShot(TIP_DELAY_MS, _fatController, [storage, marker, message] {
+        // Two views may have scheduled the same tip; it is still shown once.
+        if (!storage->readData(marker).isEmpty())
+            return;
+        platform::Dialogs::instance()->showAlert(0, TIP_TITLE, message, {QStringLiteral("Close")});
+        storage->saveData({QStringLiteral("no longer the first time")}, marker);
+    });
+}
+
+// --- navigation ---
+
+void MCQs::handleSwipe(int offsetX)
+{
+    if (!hearsSwipes() || _navigated || !_fatController)
+        return;
+    if (offsetX == 1 && swipeHelperQuestionNumber > 0)
+        goToPreviousScreen();
+    else if (offsetX == -1 && _answered)
+        goToTheNextScreen();
+}
+
+bool MCQs::backKeyPressed()
+{
+    if (!_navigated && _fatController && swipeHelperQuestionNumber > 0)
+        goToPreviousScreen();
+    return true;
+}
+
+void MCQs::goToPreviousScreen()
+{
+    _navigated = true;
+    _fatController->setHistoricQuestionNumber(swipeHelperQuestionNumber);
+    navigator()->pushView<MCQsHistoric>(_fatController);
+}
+
+void MCQs::goToTheNextScreen()
+{
+    _fatController->setQuestionAlreadyStarted(false);
+    if (_questionIndex >= quizLength(_fatController) - 1)
+        loadResults();
+    else
+        loadNextQuestion();
+}
+
+void MCQs::loadNextQuestion()
+{
+    _navigated = true;
+    _fatController->presentState()->setSelectedButtons({});
+    navigator()->pushView<MCQs>(_fatController);
+}
+
+void MCQs::loadResults()
+{
+    _navigated = true;
+    _fatController->setResultsPercentage(
+        ResultsMessages::percentageOf(_fatController->score(), _fatController->questionNumber()));
+    trackEvent(QStringLiteral("gamePlay"), QStringLiteral("completeGame"), _fatController->sectionTitle(),
+               _fatController->score());
+    navigator()->pushView<Results>(_fatController);
+}
+
+bool MCQs::zzishRunning() const
+{
+    return Constants::ZZISH && _fatController && !_fatController->zzishActivity().isEmpty() &&
+           _fatController->doingAssignment();
+}
+
+void MCQs::homeBtn_clickHandler()
+{
+    if (!_fatController || _navigated)
+        return;
+    if (zzishRunning()) {
+        cancelWarning();
+        return;
+    }
+    if (!_fatController->doingAssignment()) {
+        trackEvent(QStringLiteral("gamePlayQuit"), QStringLiteral("gamePlayQuit"),
+                   _fatController->sectionTitle(), _fatController->questionNumber());
+        trackEvent(QStringLiteral("gamePlay"), QStringLiteral("quitGame"), _fatController->sectionTitle(),
+                   _fatController->score());
+    }
+    _navigated = true;
+    navigator()->popToFirstView();
+}
+
+void MCQs::cancelWarning()
+{
+    platform::Dialogs::instance()->showAlert(
+        52, QStringLiteral("Are you sure you want to exit?"),
+        QStringLiteral(
+            "If you finish this attempt now you won't be able to complete it later, click Continue to "
+            "carry on or Quit to leave the assignment partially completed."),
+        {QStringLiteral("Continue"), QStringLiteral("Quit")});
+}
+
+void MCQs::cancelAsignment()
+{
+    trackEvent(QStringLiteral("gamePlayQuit"), QStringLiteral("assignment gamePlayQuit"),
+               _fatController->sectionTitle(), _fatController->questionNumber());
+    trackEvent(QStringLiteral("gamePlay"), QStringLiteral("assignment quitGame"),
+               _fatController->sectionTitle(), _fatController->score());
+    // The assignments screen belongs to the class dashboard, which this edition has switched off.
+}
+
+void MCQs::contentAlert()
+{
+    platform::Dialogs::instance()->showAlert(
+        51, QStringLiteral("Report a Problem"),
+        QStringLiteral(
+            "If you think think there is an error with this question please click OK to notify us. Please "
+            "add a sentence detailing what you think the error is and we will investigate. All our "
+            "questions are thoroughly proof read but we are determined to make sure that no errors slip "
+            "through the net!"),
+        {QStringLiteral("Cancel"), QStringLiteral("OK")});
+}
+
+void MCQs::sendContentAlert()
+{
+    // The picture goes where the user can find it and attach it again if the composer drops it.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::tempPath();
+    const QString path = QDir(folder).filePath(QStringLiteral("screenshot.png"));
+    const QImage quarter = platform::snapshot(this, 0.25);
+    const QImage shot = quarter.copy(0, 0, width() / 4, height() / 4);
+    const bool saved = shot.save(path, "PNG");
+
+    platform::Mail mail;
+    mail.to = EditionSettings::string(QStringLiteral("supportEmail"));
+    mail.subject = QStringLiteral("Content Error");
+    mail.body =
+        QStringLiteral(
+            "<p>I believe this question contains an error. Please can you investigate? <br /><br />Ref: ") +
+        Constants::APP_NAME + QStringLiteral(", <br />Question: ") +
+        _record.value(QStringLiteral("QUESTION")).toString() +
+        QStringLiteral(" <br /><br />I think it is contain an error because...</p>");
+    mail.attachmentPath = saved ? path : QString();
+    platform::MailComposer::compose(mail);
+}
+
+void MCQs::clearUp()
+{
+    if (questionTimer) {
+        questionTimer->stop();
+        delete questionTimer;
+        questionTimer = nullptr;
+    }
+    OneTimeOperations::sharedInstance()->removeAllListeners(this);
+    MCQBaseView::clearUp();
 }

@@ -14,7 +14,8 @@ public:
     static inline const QString CATEGORIES_FILENAME = QStringLiteral("PLCategories");
     static inline const QString CATEGORIES_UPDATE_FILENAME = QStringLiteral("CATEGORIES_UPDATE_FILENAME");
     static inline const QString CATEGORY_FILENAME_PREFIX = QStringLiteral("PLCategory");
-    static inline const QString CATEGORY_UPDATE_FILENAME_PREFIX = QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIX");
+    static inline const QString CATEGORY_UPDATE_FILENAME_PREFIX =
+        QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIX");
     static inline const QString DATABASE_LASTUPDATE_FILENAME = QStringLiteral("DATABASE_LASTUPDATE_FILENAME");
     static inline const QString MEMBER_PROFILE_FILENAME = QStringLiteral("MEMBER_PROFILE_FILENAME");
 

@@ -1,0 +1,130 @@
+#include "views/QuizDiagramLoader.h"
+
+#include "model/EditionSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Diagrams are small pictures; anything bigger is not one of ours.
+constexpr qint64 maxDiagramBytes = 8 * 1024 * 1024;
+constexpr int maxDiagramSide = 8192;
+
+bool isRemote(const QString &root)
+{
+    return root.startsWith(QLatin1String("http://")) || root.startsWith(QLatin1String("https://"));
+}
+
+QImage decode(const QByteArray &bytes)
+{
+    QImage image;
+    if (bytes.size() > maxDiagramBytes)
+        return image;
+    image.loadFromData(bytes);
+    if (image.width() > maxDiagramSide || image.height() > maxDiagramSide)
+        return {};
+    return image;
+}
+
+} // namespace
+
+QuizDiagramLoader::QuizDiagramLoader(QObject *parent) : QObject(parent)
+{}
+
+QuizDiagramLoader::~QuizDiagramLoader()
+{
+    _loading = false;
+    if (_reply)
+        _reply->abort();
+}
+
+bool QuizDiagramLoader::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString QuizDiagramLoader::locationFor(const QString &folder, const QString &name)
+{
+    if (!isPlainFileName(name))
+        return {};
+    QString root = EditionSettings::string(QStringLiteral("imageRoot"));
+    if (isRemote(root)) {
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        return root + folder + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    }
+    if (root.isEmpty())
+        root = QCoreApplication::applicationDirPath();
+    return QDir(root).filePath(folder + name);
+}
+
+void QuizDiagramLoader::load(const QString &folder, const QString &name)
+{
+    if (_loading)
+        return;
+    _loading = true;
+    _image = QImage();
+    const QString location = locationFor(folder, name);
+    if (location.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { finish({}); });
+        return;
+    }
+    if (isRemote(location)) {
+        if (!_network)
+            _network = new QNetworkAccessManager(this);
+        QNetworkRequest request{QUrl(location)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        _reply = _network->get(request);
+        connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply] {
+            if (!reply)
+                return;
+            reply->deleteLater();
+            finish(reply->error() == QNetworkReply::NoError ? decode(reply->read(maxDiagramBytes + 1))
+                                                            : QImage());
+        });
+        return;
+    }
+    // Shipped files are read on the next turn, as a load would complete on the device.
+    QTimer::singleShot(0, this, [this, location] {
+        QFile file(location);
+        QImage image;
+        if (QFileInfo(location).isFile() && file.open(QIODevice::ReadOnly))
+            image = decode(file.read(maxDiagramBytes + 1));
+        finish(image);
+    });
+}
+
+void QuizDiagramLoader::unload()
+{
+    _loading = false;
+    _image = QImage();
+    if (_reply)
+        _reply->abort();
+}
+
+void QuizDiagramLoader::finish(const QImage &image)
+{
+    if (!_loading)
+        return;
+    _loading = false;
+    _image = image;
+    if (_image.isNull())
+        emit failed();
+    else
+        emit loaded();
+}

@@ -1,0 +1,75 @@
+#include "views/QuizFormula.h"
+
+#include "model/Constants.h"
+#include "platform/display/TextField.h"
+
+#include <QPainter>
+
+#if __has_include("math/display/mathml/MathML.h")
+#include "math/display/mathml/MathML.h"
+#define PEL_HAVE_MATHML 1
+#endif
+
+#include <cmath>
+
+QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double size, int maxWidth,
+                         QWidget *parent)
+    : Sprite(parent), _markup(markup)
+{
+    setAccessibleName(markup);
+#ifdef PEL_HAVE_MATHML
+    mathml::MathML::theMaxWidth = maxWidth;
+    platform::TextFormat format;
+    format.font = QStringLiteral("Arial");
+    format.size = size * Constants::SCALE_Average;
+    format.color = colour;
+    mathml::MathML::Outcome outcome = mathml::MathML::tryParse(markup, format);
+    if (outcome.drawing) {
+        const QRectF box = outcome.drawing->bounds();
+        const QSize pixels(std::max(1, int(std::ceil(box.right()))),
+                           std::max(1, int(std::ceil(box.bottom()))));
+        _bitmap = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        _bitmap.fill(Qt::transparent);
+        QPainter painter(&_bitmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        outcome.drawing->paint(&painter);
+        painter.end();
+        _size = QSizeF(pixels);
+        _rendered = true;
+        contentChanged();
+        return;
+    }
+    _error = outcome.error;
+#else
+    _error = QStringLiteral("no formula renderer");
+#endif
+    drawFallback(colour, size, maxWidth);
+}
+
+void QuizFormula::drawFallback(const QColor &colour, double size, int maxWidth)
+{
+    auto *field = new platform::TextField(this);
+    platform::TextFieldFormat format;
+    format.font = QStringLiteral("Arial");
+    format.size = size * Constants::SCALE_Average;
+    format.color = colour;
+    field->setFormat(format);
+    field->setWordWrap(true);
+    field->setMultiline(true);
+    if (maxWidth > 0)
+        field->setFieldWidth(maxWidth);
+    // Plain text: the markup's tags are shown as characters, nothing of it is interpreted.
+    field->setText(_markup);
+}
+
+QRectF QuizFormula::contentBounds() const
+{
+    return _rendered ? QRectF(QPointF(0, 0), _size) : QRectF();
+}
+
+void QuizFormula::paintContent(QPainter &painter)
+{
+    if (_rendered)
+        painter.drawImage(QPointF(0, 0), _bitmap);
+}

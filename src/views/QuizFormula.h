@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/display/Sprite.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// A formula of the quiz pages, drawn once into a bitmap that it keeps. Markup that the formula
+// renderer rejects (or cannot read) is shown instead as its own text, escaped, so that the page
+// stays usable.
+class QuizFormula : public platform::Sprite
+{
+    Q_OBJECT
+public:
+    // Lays `markup` out no wider than `maxWidth` in "Arial" at size × the average scale.
+    QuizFormula(const QString &markup, const QColor &colour, double size, int maxWidth,
+                QWidget *parent = nullptr);
+
+    static bool isFormula(const QString &text) { return text.startsWith(QLatin1String("<math>")); }
+
+    QString markup() const { return _markup; }
+    // Whether the renderer drew it (false: shown as escaped text).
+    bool rendered() const { return _rendered; }
+    QString error() const { return _error; }
+    const QImage &bitmap() const { return _bitmap; }
+
+protected:
+    QRectF contentBounds() const override;
+    void paintContent(QPainter &painter) override;
+
+private:
+    void drawFallback(const QColor &colour, double size, int maxWidth);
+
+    QString _markup;
+    QImage _bitmap;
+    QSizeF _size;
+    bool _rendered = false;
+    QString _error;
+};

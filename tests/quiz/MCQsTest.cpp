@@ -1,0 +1,242 @@
+#include "QuizTestSupport.h"
+
+#include "components/PLButton.h"
+#include "controller/PellitonFatController.h"
+#include "model/Constants.h"
+#include "valueObjects/QuestionState.h"
+#include "views/MCQs.h"
+#include "views/MCQsHistoric.h"
+#include "views/Results.h"
+
+#include <gtest/gtest.h>
+
+using namespace quiztest;
+
+namespace {
+
+template <class T> std::string caseName(const ::testing::TestParamInfo<T> &row)
+{
+    return row.param.name;
+}
+
+// Steps: "R" right answer, "W1".."W3" a wrong answer, "review" a swipe right into the review,
+// "back" the review's swipe left back to the question.
+struct TapCase {
+    const char *name;
+    bool onSecondQuestion; // play question 1 right first, so that the review has a page
+    QStringList steps;
+    int score;
+    int questionNumber;
+    QStringList selectedButtons;
+    const char *firstResponse;
+    bool scorable;
+    int attempts;
+};
+
+class TapSequences : public ::testing::TestWithParam<TapCase>
+{
+};
+
+TEST_P(TapSequences, ScoreOnlyARightFirstTap)
+{
+    const TapCase &c = GetParam();
+    QuizWorld world;
+    world.startQuiz();
+    int n = 1;
+    if (c.onSecondQuestion) {
+        world.tapRight();
+        world.swipeLeft();
+        n = 2;
+    }
+    ASSERT_NE(world.quiz(), nullptr);
+    const QList<int> slotsBefore = world.quiz()->positionings();
+    bool reviewed = false;
+    for (const QString &step : c.steps) {
+        if (step == QLatin1String("R"))
+            world.tapRight();
+        else if (step.startsWith(QLatin1Char('W')))
+            world.tapWrong(step.mid(1).toInt());
+        else if (step == QLatin1String("review")) {
+            world.swipeRight();
+            ASSERT_NE(world.review(), nullptr) << "no review after " << qPrintable(step);
+            reviewed = true;
+        } else if (step == QLatin1String("back")) {
+            world.swipeLeft();
+            ASSERT_NE(world.quiz(), nullptr);
+        }
+    }
+    MCQs *quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    PellitonFatController *fat = world.controller();
+    EXPECT_EQ(fat->score(), c.score + (c.onSecondQuestion ? 1 : 0));
+    EXPECT_EQ(fat->questionNumber(), c.questionNumber + (c.onSecondQuestion ? 1 : 0));
+    EXPECT_EQ(fat->presentState()->selectedButtons(), c.selectedButtons);
+    const QString expectedFirst = QString::fromUtf8(c.firstResponse).arg(n);
+    EXPECT_EQ(quiz->firstResponse(), c.firstResponse[0] ? expectedFirst : QString());
+    EXPECT_EQ(quiz->scorable(), c.scorable);
+    EXPECT_EQ(quiz->numberOfAttempts(), c.attempts);
+    // A wrong tap survives the trip to the review: same places, still red with a cross.
+    if (reviewed && !c.selectedButtons.isEmpty()) {
+        EXPECT_EQ(quiz->positionings(), slotsBefore);
+        for (const QString &id : c.selectedButtons)
+            EXPECT_TRUE(button(quiz, id.toInt())->hasCross());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapSequences,
+    ::testing::Values(
+        TapCase{"rightFirst", false, {"R"}, 1, 1, {}, "right %1", true, 1},
+        TapCase{"wrongThenRight", false, {"W1", "R"}, 0, 1, {"2"}, "wrong A %1", false, 2},
+        TapCase{"wrongWrongRight", false, {"W1", "W2", "R"}, 0, 1, {"2", "3"}, "wrong A %1", false, 3},
+        TapCase{"wrongTwiceCountsOnce", false, {"W3", "W3"}, 0, 0, {"4"}, "wrong C %1", false, 1},
+        TapCase{"wrongReviewBack", true, {"W1", "review", "back"}, 0, 0, {"2"}, "wrong A %1", false, 1},
+        TapCase{
+            "wrongReviewBackRight", true, {"W2", "review", "back", "R"}, 0, 1, {"3"}, "wrong B %1", false, 2},
+        TapCase{"noTapReviewBack", true, {"review", "back"}, 0, 0, {}, "", true, 0},
+        TapCase{"noTapReviewBackRight", true, {"review", "back", "R"}, 1, 1, {}, "right %1", true, 1}),
+    caseName<TapCase>);
+
+TEST(MCQs, RightAnswerRevealsTheRestAndRecordsTheState)
+{
+    QuizWorld world;
+    world.startQuiz();
+    MCQs *quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->questionNumberText(), "Question: 1 of 10");
+    const QList<int> places = quiz->positionings();
+    world.tapRight();
+    EXPECT_TRUE(button(quiz, 1)->hasTick());
+    for (int k = 2; k <= 4; ++k)
+        EXPECT_TRUE(button(quiz, k)->hasCross()) << k;
+    // Plain question and explanation without a diagram: one combined field.
+    const QStringList texts = quiz->pageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(
+        texts.first().startsWith("Question: Question 1: which river landform is this?\n\n\nExplanation: "
+                                 "Explanation 1."))
+        << qPrintable(texts.first());
+    const QList<QuestionStatePtr> states = world.controller()->historicStates();
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(states[0], nullptr);
+    ASSERT_NE(states[1], nullptr);
+    EXPECT_EQ(states[1]->answers(), QStringList({"right 1", "wrong A 1", "wrong B 1", "wrong C 1"}));
+    EXPECT_EQ(states[1]->positionings(), places);
+    EXPECT_TRUE(states[1]->selectedButtons().isEmpty());
+}
+
+TEST(MCQs, SlotsAreAPermutationAndButtonsStandInThem)
+{
+    QuizWorld world;
+    world.startQuiz();
+    MCQs *quiz = world.quiz();
+    QList<int> places = quiz->positionings();
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, QList<int>({0, 1, 2, 3}));
+    // The button in slot 0 stands highest.
+    QList<std::pair<double, int>> byY;
+    for (int k = 1; k <= 4; ++k)
+        byY.append({button(quiz, k)->y(), quiz->positionings()[k - 1]});
+    std::sort(byY.begin(), byY.end());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(byY[i].second, i);
+}
+
+TEST(MCQs, ShuffleGivesEveryOrder)
+{
+    QSet<QList<int>> seen;
+    for (int i = 0; i < 2000; ++i) {
+        QList<int> list{0, 1, 2, 3};
+        seen.insert(MCQs::randomisePositonings(list));
+    }
+    EXPECT_EQ(seen.size(), 24);
+}
+
+TEST(MCQs, SwipesOnlyLeadOnceAnsweredAndBackOnlyAfterTheFirstQuestion)
+{
+    QuizWorld world;
+    world.startQuiz();
+    MCQs *first = world.quiz();
+    world.swipeLeft();
+    EXPECT_EQ(world.quiz(), first) << "a swipe left before the right answer does nothing";
+    world.swipeRight();
+    EXPECT_EQ(world.quiz(), first) << "no review before question 1";
+    EXPECT_TRUE(world.backKey()) << "the back key never pops the quiz";
+    EXPECT_EQ(world.quiz(), first);
+    world.tapRight();
+    world.swipeRight();
+    EXPECT_EQ(world.quiz(), first) << "answered question 1: still no review";
+    world.swipeLeft();
+    ASSERT_NE(world.quiz(), nullptr);
+    EXPECT_NE(world.quiz(), first);
+    EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 2 of 10");
+    EXPECT_TRUE(world.backKey());
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 1);
+}
+
+TEST(MCQs, AfterAnsweringQuestionFourTheReviewShowsQuestionThree)
+{
+    QuizWorld world;
+    world.startQuiz();
+    for (int i = 0; i < 3; ++i) {
+        world.tapRight();
+        world.swipeLeft();
+    }
+    world.tapRight(); // question 4
+    world.swipeRight();
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 3);
+    world.swipeLeft();
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 4);
+    world.swipeLeft();
+    ASSERT_NE(world.quiz(), nullptr);
+    EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 5 of 10");
+}
+
+TEST(MCQs, TenthAnswerLeadsToResultsWithTheWholePercentage)
+{
+    QuizWorld world;
+    world.startQuiz();
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_NE(world.quiz(), nullptr) << i;
+        if (i % 3 == 0)
+            world.tapWrong(1);
+        world.tapRight();
+        world.swipeLeft();
+    }
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(world.controller()->score(), 7);
+    EXPECT_EQ(world.controller()->resultsPercentage(), 70);
+    EXPECT_EQ(world.results()->percentageText(), "70%");
+}
+
+TEST(MCQs, AShortListEndsAtItsEndLabelledOfN)
+{
+    QuizWorld world(3);
+    world.startQuiz();
+    EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 1 of 3");
+    world.tapRight();
+    world.swipeLeft();
+    world.tapWrong(2);
+    world.tapRight();
+    world.swipeLeft();
+    EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 3 of 3");
+    world.tapRight();
+    world.swipeLeft();
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(world.controller()->resultsPercentage(), 66);
+}
+
+TEST(MCQs, HomeButtonPopsToTheFirstView)
+{
+    QuizWorld world;
+    world.startQuiz();
+    world.quiz()->homeBtn_clickHandler();
+    world.settle();
+    EXPECT_EQ(world.active()->objectName(), "StubHome");
+    EXPECT_EQ(world.navigator()->length(), 1);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "QuizTestSupport.h"
+
+#include "components/PLButton.h"
+#include "controller/PellitonFatController.h"
+#include "model/Constants.h"
+#include "model/EditionSettings.h"
+#include "model/OneTimeOperations.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/navigator/ActionBar.h"
+#include "platform/navigator/Stage.h"
+#include "platform/navigator/ViewNavigator.h"
+#include "skins/Fonts.h"
+#include "views/MCQBaseView.h"
+#include "views/MCQs.h"
+#include "views/MCQsHistoric.h"
+#include "views/Results.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+
+namespace quiztest {
+
+QVariantMap question(int index, const QString &image)
+{
+    const QString n = QString::number(index);
+    return {{QStringLiteral("QUESTION"), QStringLiteral("Question %1: which river landform is this?").arg(n)},
+            {QStringLiteral("ANSWER"), QStringLiteral("right %1").arg(n)},
+            {QStringLiteral("WRONG_ANS_1"), QStringLiteral("wrong A %1").arg(n)},
+            {QStringLiteral("WRONG_ANS_2"), QStringLiteral("wrong B %1").arg(n)},
+            {QStringLiteral("WRONG_ANS_3"), QStringLiteral("wrong C %1").arg(n)},
+            {QStringLiteral("EXPLANATION"), QStringLiteral("Explanation %1.").arg(n)},
+            {QStringLiteral("IMAGE"), image},
+            {QStringLiteral("INDEX"), n}};
+}
+
+QuizWorld::QuizWorld(int count, QSize size)
+{
+    skins::registerFonts();
+    Constants::resetToStartValues();
+    Constants::applyEditionSettings();
+    Constants::TEST = true;
+    Constants::ACTION_BAR_HEIGHT = platform::ActionBar::preferredHeight;
+    Constants::BOARD_CHOICE = QStringLiteral("AQA");
+    EditionSettings::setValue(QStringLiteral("imageRoot"), _images.path());
+    QDir(_images.path()).mkpath(Constants::IMAGE_FOLDER);
+    _dialogs = platform::RecordingDialogBackend::install();
+    OneTimeOperations::resetForTests();
+    OneTimeOperations::sharedInstance();
+    platform::ViewNavigator::setTransitionDuration(0);
+
+    _controller = std::make_unique<PellitonFatController>();
+    QVariantList questions;
+    for (int i = 1; i <= count; ++i)
+        questions << question(i);
+    _controller->setQuestionData(questions);
+    _controller->setSectionTitle(QStringLiteral("Rivers"));
+    _controller->setDeviceSize(QRectF(QPointF(0, 0), QSizeF(size)));
+
+    _app = std::make_unique<platform::TabbedApplication>();
+    platform::ViewNavigator *nav = _app->addTab(QStringLiteral("Revise"));
+    nav->setFirstView([] { return new StubHome; }, _controller.get());
+    _app->resize(size);
+    _app->show();
+    platform::Stage::instance()->setSize(size);
+    settle();
+}
+
+QuizWorld::~QuizWorld()
+{
+    _app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::Dialogs::instance()->setBackend(std::make_unique<platform::RecordingDialogBackend>());
+}
+
+QString QuizWorld::imageFolder() const
+{
+    return QDir(_images.path()).filePath(Constants::IMAGE_FOLDER);
+}
+
+platform::ViewNavigator *QuizWorld::navigator() const
+{
+    return _app->navigator(0);
+}
+
+void QuizWorld::startQuiz()
+{
+    _controller->setQuestionNumber(0);
+    _controller->setScore(0);
+    navigator()->pushView<MCQs>(_controller.get());
+    settle();
+}
+
+bool QuizWorld::settle()
+{
+    const bool ok = testsupport::waitFor([this] { return !navigator()->isTransitioning(); });
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
+platform::View *QuizWorld::active() const
+{
+    return navigator()->activeView();
+}
+
+MCQs *QuizWorld::quiz() const
+{
+    return qobject_cast<MCQs *>(active());
+}
+
+MCQsHistoric *QuizWorld::review() const
+{
+    return qobject_cast<MCQsHistoric *>(active());
+}
+
+Results *QuizWorld::results() const
+{
+    return qobject_cast<Results *>(active());
+}
+
+PLButton *button(platform::View *view, int k)
+{
+    return view ? view->findChild<PLButton *>(QStringLiteral("answer%1").arg(k)) : nullptr;
+}
+
+void QuizWorld::tap(int k)
+{
+    PLButton *b = button(active(), k);
+    if (!b)
+        return;
+    const QPoint centre(b->width() / 2, b->height() / 2);
+    QTest::mousePress(b, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, centre);
+    settle();
+}
+
+void QuizWorld::swipeLeft()
+{
+    if (auto *view = qobject_cast<MCQBaseView *>(active()))
+        view->handleSwipe(-1);
+    else if (Results *r = results())
+        r->handleSwipe(-1);
+    settle();
+}
+
+void QuizWorld::swipeRight()
+{
+    if (auto *view = qobject_cast<MCQBaseView *>(active()))
+        view->handleSwipe(1);
+    else if (Results *r = results())
+        r->handleSwipe(1);
+    settle();
+}
+
+bool QuizWorld::backKey()
+{
+    const bool consumed = _app->backKey();
+    settle();
+    return consumed;
+}
+
+void QuizWorld::resize(QSize size)
+{
+    _app->resize(size);
+    platform::Stage::instance()->setSize(size);
+    _controller->setDeviceSize(QRectF(QPointF(0, 0), QSizeF(size)));
+    settle();
+}
+
+void QuizWorld::writeDiagram(const QString &name, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0xe8, 0xf1, 0xe4));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A meandering river between two banks, with its labels.
+    QPainterPath river;
+    river.moveTo(0, h * 0.3);
+    river.cubicTo(w * 0.3, h * 0.1, w * 0.3, h * 0.9, w * 0.6, h * 0.6);
+    river.cubicTo(w * 0.8, h * 0.4, w * 0.9, h * 0.5, w, h * 0.7);
+    p.setPen(QPen(QColor(0x3a, 0x7b, 0xd5), h / 10.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(river);
+    p.setPen(QPen(QColor(0x55, 0x44, 0x33), 2));
+    p.drawRect(1, 1, w - 3, h - 3);
+    p.setFont(QFont(QStringLiteral("Helvetica"), std::max(8, h / 12)));
+    p.drawText(QRectF(0, h * 0.78, w, h * 0.2), Qt::AlignCenter, QStringLiteral("meander"));
+    p.end();
+    image.save(QDir(imageFolder()).filePath(name), "PNG");
+}
+
+} // namespace quiztest

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "../support/TestSupport.h"
+
+#include "platform/navigator/TabbedApplication.h"
+#include "platform/navigator/View.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
+
+class MCQs;
+class MCQsHistoric;
+class PellitonFatController;
+class PLButton;
+class Results;
+namespace platform {
+class RecordingDialogBackend;
+}
+
+namespace quiztest {
+
+// The first view of the tab, standing in for the home screen.
+class StubHome : public platform::View
+{
+    Q_OBJECT
+public:
+    StubHome() { setObjectName(QStringLiteral("StubHome")); }
+};
+
+// A question record as the server sends it. `tag` goes into every text, so answers are told apart.
+QVariantMap question(int index, const QString &image = QString());
+
+// One quiz world: storage, settings, recording dialogs, an application window with one tab whose
+// first view is a stub home, and a controller holding `count` questions.
+class QuizWorld
+{
+public:
+    explicit QuizWorld(int count = 10, QSize size = QSize(320, 480));
+    ~QuizWorld();
+
+    PellitonFatController *controller() const { return _controller.get(); }
+    platform::ViewNavigator *navigator() const;
+    platform::TabbedApplication *window() const { return _app.get(); }
+    platform::RecordingDialogBackend *dialogs() const { return _dialogs; }
+    QString imageFolder() const;
+
+    // Pushes the quiz as the home screen's section press does.
+    void startQuiz();
+    // Waits until navigation has settled and the views that were left are deleted.
+    bool settle();
+
+    platform::View *active() const;
+    MCQs *quiz() const;
+    MCQsHistoric *review() const;
+    Results *results() const;
+
+    // A tap on answer button k of the quiz or review on screen (mouse press and release).
+    void tap(int k);
+    // Taps the answer that holds the record's right answer / the n-th wrong answer (1 to 3).
+    void tapRight() { tap(1); }
+    void tapWrong(int n) { tap(n + 1); }
+    void swipeLeft();
+    void swipeRight();
+    bool backKey();
+    void resize(QSize size);
+
+    // Writes a diagram of w by h pixels into the image folder under `name`.
+    void writeDiagram(const QString &name, int w, int h);
+
+private:
+    testsupport::ScopedStorage _storage;
+    QTemporaryDir _images;
+    std::unique_ptr<PellitonFatController> _controller;
+    std::unique_ptr<platform::TabbedApplication> _app;
+    platform::RecordingDialogBackend *_dialogs = nullptr;
+};
+
+PLButton *button(platform::View *view, int k);
+
+} // namespace quiztest
