@@ -135,6 +135,14 @@ TEST(Amf3Writer, StringListIsAnArrayOfStrings)
     EXPECT_EQ(encodeAmf3(QStringList{"a", "a"}).bytes, hex("09 05 01 06 03 61 06 00"));
 }
 
+TEST(Amf3Writer, ListsOfRecordsAreArrays)
+{
+    amftest::registerTestClasses();
+    const EncodeResult e = encodeAmf3(QVariant::fromValue(QList<Point>{{1, 2}}));
+    ASSERT_TRUE(e.ok()) << e.error.toStdString();
+    EXPECT_EQ(e.bytes, hex("09 03 01 0a 23 0b 50 6f 69 6e 74 03 78 03 79 04 01 04 02"));
+}
+
 TEST(Amf3Writer, IntegersOutsideTwentyNineBitsBecomeDoubles)
 {
     EXPECT_EQ(encodeAmf3(qint64(1) << 28).bytes, hex("05 41 b0 00 00 00 00 00 00"));

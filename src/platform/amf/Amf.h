@@ -15,7 +15,9 @@
 //                         QDateTime, and an invalid QDateTime is written with a NaN time
 //   ByteArray             QByteArray (AMF3; in AMF0 written through the AMF3 switch marker)
 //   XML, XMLDocument      QString (read only)
-//   array                 QVariantList (dense). QStringList is written as an array of strings.
+//   array                 QVariantList (dense). QStringList and other sequential containers of
+//                         writable values (QList<Record> of a registered record) are written as
+//                         arrays and read back as QVariantList.
 //                         An AMF3 array with a non-empty associative part reads as a QVariantMap
 //                         holding the associative members plus the dense elements under the keys
 //                         "0", "1", ... (a dense element wins over an associative member of the

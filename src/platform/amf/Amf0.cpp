@@ -239,7 +239,7 @@ bool Amf0Writer::writeValue(const QVariant &v, int depth)
     case Kind::Collection:
         return writeSwitched(v, depth);
     case Kind::List:
-    case Kind::StringList: {
+    case Kind::Sequence: {
         const QVariantList list = v.toList();
         if (list.size() > qsizetype(0xFFFFFFFF))
             return fail(QStringLiteral("array too long for AMF0"));

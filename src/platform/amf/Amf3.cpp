@@ -357,7 +357,7 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
             writeListBody(list, depth);
         break;
     }
-    case Kind::StringList: {
+    case Kind::Sequence: {
         putU8(_out, Array);
         referenceOrRecord(RefKind::List, nullptr, v);
         writeListBody(v.toList(), depth);

@@ -196,7 +196,7 @@ Kind kindOf(const QVariant &v)
     case QMetaType::QVariantList:
         return Kind::List;
     case QMetaType::QStringList:
-        return Kind::StringList;
+        return Kind::Sequence;
     case QMetaType::QVariantMap:
         return Kind::Map;
     case QMetaType::QVariantHash:
@@ -208,6 +208,8 @@ Kind kindOf(const QVariant &v)
         return Kind::Collection;
     if (ClassRegistry::forType(v.metaType()))
         return Kind::Typed;
+    if (v.canConvert<QVariantList>())
+        return Kind::Sequence;
     return Kind::Unsupported;
 }
 

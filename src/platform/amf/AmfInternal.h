@@ -67,7 +67,7 @@ enum class Kind {
     Date,
     Bytes,
     List,
-    StringList,
+    Sequence,
     Map,
     Hash,
     Collection,
@@ -75,6 +75,8 @@ enum class Kind {
     Unsupported
 };
 Kind kindOf(const QVariant &v);
+// Kind::Sequence is a QStringList or any other registered sequential container (QList<Record>),
+// written as a dense array; QVariant::toList() gives its elements.
 // For Kind::Integer: the value if it fits in 64 bits signed, else nullopt (write as double).
 std::optional<qint64> integerOf(const QVariant &v);
 // Milliseconds since the epoch, NaN for an invalid date.
