@@ -1,0 +1,21 @@
+#include "platform/remoting/Responder.h"
+
+namespace platform::remoting {
+
+Responder::Responder(const QObject *context, Handler result, Handler fault)
+    : _context(context), _hadContext(context != nullptr), _result(std::move(result)), _fault(std::move(fault))
+{}
+
+void Responder::result(const QVariant &value) const
+{
+    if (alive() && _result)
+        _result(value);
+}
+
+void Responder::fault(const QVariant &info) const
+{
+    if (alive() && _fault)
+        _fault(info);
+}
+
+} // namespace platform::remoting

@@ -1,0 +1,153 @@
+#include "HttpServer.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace standin {
+
+namespace {
+
+const char *reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 413:
+        return "Payload Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    default:
+        return "Status";
+    }
+}
+
+HttpResponse plain(int status, const QByteArray &text)
+{
+    HttpResponse r;
+    r.status = status;
+    r.body = text;
+    return r;
+}
+
+} // namespace
+
+HttpServer::HttpServer(Handler handler, QObject *parent)
+    : QObject(parent), _handler(std::move(handler)), _server(new QTcpServer(this))
+{
+    connect(_server, &QTcpServer::newConnection, this, &HttpServer::accept);
+}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::listen(quint16 port, const QHostAddress &address)
+{
+    return _server->listen(address, port);
+}
+
+quint16 HttpServer::port() const
+{
+    return _server->serverPort();
+}
+
+void HttpServer::accept()
+{
+    while (QTcpSocket *socket = _server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    }
+}
+
+void HttpServer::readFrom(QTcpSocket *socket)
+{
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    auto finishWith = [socket](const HttpResponse &r) {
+        socket->setProperty("answered", true);
+        socket->setProperty("buffer", QByteArray());
+        answer(socket, r);
+    };
+    if (headEnd < 0) {
+        if (buffer.size() > MaxHead)
+            finishWith(plain(413, "request head too large\n"));
+        else
+            socket->setProperty("buffer", buffer);
+        return;
+    }
+    if (headEnd > MaxHead)
+        return finishWith(plain(413, "request head too large\n"));
+
+    HttpRequest request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1."))
+        return finishWith(plain(400, "bad request line\n"));
+    request.method = requestLine[0];
+    request.target = requestLine[1];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return finishWith(plain(400, "bad header line\n"));
+        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    if (request.headers.contains("transfer-encoding"))
+        return finishWith(plain(501, "chunked bodies are not accepted\n"));
+    bool lengthOk = true;
+    const qlonglong length = request.headers.value("content-length", "0").toLongLong(&lengthOk);
+    if (!lengthOk || length < 0)
+        return finishWith(plain(400, "bad content length\n"));
+    if (length > MaxBody)
+        return finishWith(plain(413, "request body too large\n"));
+    const qsizetype bodyStart = headEnd + 4;
+    if (buffer.size() - bodyStart < length) {
+        socket->setProperty("buffer", buffer);
+        return;
+    }
+    request.body = buffer.mid(bodyStart, length);
+
+    const HttpResponse response = _handler(request);
+    socket->setProperty("answered", true);
+    socket->setProperty("buffer", QByteArray());
+    if (response.drop) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (response.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(response.delayMs, this, [guard, response] {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                answer(guard, response);
+        });
+        return;
+    }
+    answer(socket, response);
+}
+
+void HttpServer::answer(QTcpSocket *socket, const HttpResponse &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
+                      "\r\nContent-Type: " + response.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                      "\r\nConnection: close\r\n\r\n";
+    socket->write(head + response.body);
+    socket->disconnectFromHost();
+}
+
+} // namespace standin

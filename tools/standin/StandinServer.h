@@ -1,0 +1,94 @@
+#pragma once
+
+#include "HttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <utility>
+
+namespace standin {
+
+// What a request can be made to suffer, per gateway method, web-site file or "zzish".
+enum class Fault { None, Delay, Http500, Drop, BadVersion, Garbage, FaultReply };
+Fault faultFromName(const QString &name, bool *ok = nullptr);
+QString faultName(Fault fault);
+
+struct RecordedRequest {
+    QString kind; // "gateway", "web", "zzish", "file", "control"
+    QByteArray httpMethod;
+    QString path; // decoded path, without the query
+    QMap<QByteArray, QByteArray> headers;
+    // gateway calls: one record per message
+    QString service;
+    QString method; // gateway: the method name; web: the file name ("registerNewUser4.php")
+    QVariantList args;
+    QString response; // the call's response URI
+    // web posts: the form fields in order, decoded
+    QList<std::pair<QString, QString>> form;
+    QString formValue(const QString &name) const;
+};
+
+// The loopback stand-in for the content server's AMF gateway, the web site's three posts and the
+// class-dashboard assignments interface, with the bundled sample content. It records every
+// request it receives, and fault switches make chosen requests fail.
+class StandinServer : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString GATEWAY_PATH = QStringLiteral("/Pelliton/bin-debug/gateway.php");
+    static inline const QString IMAGE_FOLDER = QStringLiteral("images_geography/");
+    static constexpr int DefaultDelayMs = 15000;
+
+    explicit StandinServer(QObject *parent = nullptr);
+
+    bool listen(quint16 port = 0);
+    quint16 port() const { return _http.port(); }
+    QString rootUrl() const; // "http://127.0.0.1:PORT"
+    QString gatewayUrl() const { return rootUrl() + GATEWAY_PATH; }
+
+    // `target`: a gateway method ("getSectionsByBoard"), a web file ("getWooSubscriptions.php"),
+    // "zzish", or "*" for every one of them.
+    void setFault(const QString &target, Fault fault, int delayMs = DefaultDelayMs);
+    void clearFaults();
+    void setLastUpdate(const QString &text) { _lastUpdate = text; }
+    QString lastUpdate() const { return _lastUpdate; }
+    void setZzishKey(const QString &key) { _zzishKey = key; }
+    QString zzishKey() const { return _zzishKey; }
+
+    const QList<RecordedRequest> &requests() const { return _requests; }
+    QList<RecordedRequest> requestsOfKind(const QString &kind) const;
+    void clearRequests() { _requests.clear(); }
+
+    // The bundled content: "boards", "sections" (key -> list of records), "papers", ...
+    QVariantList sectionRows(const QString &board) const; // board in capitals; "" for all
+    QVariantList questions(const QString &sectionKey) const;
+    QVariantList paperRows(const QString &boardWord) const;
+    QByteArray paperPdf(const QString &file) const; // empty when no paper has that file
+
+private:
+    HttpResponse handle(const HttpRequest &request);
+    HttpResponse handleGateway(const HttpRequest &request, const QString &path);
+    HttpResponse handleWeb(const HttpRequest &request, const QString &file, const QString &path);
+    HttpResponse handleZzish(const HttpRequest &request, const QString &path);
+    HttpResponse handleControl(const HttpRequest &request, const QString &path);
+    HttpResponse handleFile(const QString &path);
+    QVariant callResult(const QString &method, const QVariantList &args, bool *known) const;
+    std::pair<Fault, int> faultFor(const QString &target) const;
+    static HttpResponse faulted(Fault fault, int delayMs, HttpResponse normal);
+
+    HttpServer _http;
+    QJsonObject _site;
+    QJsonObject _sections;
+    QString _lastUpdate;
+    QString _zzishKey;
+    QMap<QString, std::pair<Fault, int>> _faults;
+    QList<RecordedRequest> _requests;
+};
+
+} // namespace standin
