@@ -1,7 +1,417 @@
 #include "model/HTTPService.h"
 
 #include "controller/PellitonFatController.h"
+#include "events/GotPapersEvent.h"
+#include "model/Constants.h"
+#include "model/DataPersistence.h"
+#include "model/EditionSettings.h"
+#include "model/PastPaperLoader.h"
+#include "model/UserProfileFactory.h"
+#include "platform/credentials/CredentialStore.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/remoting/SafeRequest.h"
+#include "views/PellitonHomeView.h"
 
-HTTPService::HTTPService() = default;
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace {
+
+const QString ZZISH_CREDENTIALS = QStringLiteral("ZZISH_CREDENTIALS");
+
+QString upper(const QString &s)
+{
+    return s.toUpper();
+}
+
+QString platformField()
+{
+    return Constants::platform().toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+// A papers row: its board member holds at least the five fields.
+bool wellFormedPaperRow(const QVariant &row, const QString &word)
+{
+    if (row.metaType().id() != QMetaType::QVariantMap)
+        return false;
+    const QVariant field = row.toMap().value(word);
+    return field.metaType().id() == QMetaType::QString &&
+           field.toString().split(QStringLiteral("_*_")).size() >= 5;
+}
+
+} // namespace
+
+HTTPService::HTTPService() : _network(new QNetworkAccessManager(this))
+{}
 
 HTTPService::~HTTPService() = default;
+
+void HTTPService::setUp(const QObject *context, ReplyHandler questionsHandler)
+{
+    if (_connection)
+        return;
+    _connection = new platform::remoting::RemotingConnection(this);
+    _connection->setIdleTimeout(_idleTimeoutMs);
+    connect(_connection, &platform::remoting::RemotingConnection::status, this, &HTTPService::status);
+    _connection->connectTo(QUrl(EditionSettings::string(QStringLiteral("gateway"))));
+
+    auto fault = [this](const QVariant &info) { onFault(info); };
+    _sectionsResponder = Responder(
+        this, [this](const QVariant &r) { sectionsReply(r); }, fault);
+    _questionsResponder = makeResponder(context, std::move(questionsHandler));
+    // A failed background query of the last update is not the user's concern.
+    _lastUpdateResponder = Responder(this, [this](const QVariant &r) { lastUpdateReply(r); }, {});
+    _aqaPapersResponder = Responder(
+        this, [this](const QVariant &r) { papersReply(r, QStringLiteral("aqa"), QStringLiteral("AQA")); },
+        fault);
+    _edexcelPapersResponder = Responder(
+        this,
+        [this](const QVariant &r) { papersReply(r, QStringLiteral("edexcel"), QStringLiteral("Edexcel")); },
+        fault);
+    _ocrPapersResponder = Responder(
+        this, [this](const QVariant &r) { papersReply(r, QStringLiteral("ocr"), QStringLiteral("OCR")); },
+        fault);
+}
+
+HTTPService::Responder HTTPService::makeResponder(const QObject *context, ReplyHandler handler)
+{
+    QPointer<HTTPService> self(this);
+    return Responder(context, std::move(handler), [self](const QVariant &info) {
+        if (self)
+            self->onFault(info);
+    });
+}
+
+void HTTPService::setIdleTimeout(int ms)
+{
+    _idleTimeoutMs = ms;
+    if (_connection)
+        _connection->setIdleTimeout(ms);
+}
+
+void HTTPService::call(const QString &method, const Responder &responder, const QVariantList &args,
+                       bool lastUpdate)
+{
+    if (!_connection)
+        return;
+    const QString uri = _connection->call(Constants::SERVICE + QLatin1Char('.') + method, responder, args);
+    if (lastUpdate)
+        _lastUpdateCalls.insert(uri);
+}
+
+void HTTPService::actuallyMakeSectionsCall()
+{
+    const QString &b = Constants::BOARD_CHOICE;
+    const QString &t1 = Constants::TIER1_CHOICE;
+    const bool science =
+        EditionSettings::stringList(QStringLiteral("scienceServices")).contains(Constants::SERVICE);
+    if (!b.isEmpty() && science && !Constants::TIER_OPTIONS1.isEmpty() &&
+        t1 == Constants::TIER_OPTIONS1.first())
+        call(QStringLiteral("getSectionsByBoardAndTier1"), _sectionsResponder, {upper(b), upper(t1)});
+    else if (!b.isEmpty() && science)
+        call(QStringLiteral("getSectionsByBoard"), _sectionsResponder, {upper(b)});
+    else if (!b.isEmpty() && !t1.isEmpty())
+        call(QStringLiteral("getSectionsByBoardAndTier1"), _sectionsResponder, {upper(b), upper(t1)});
+    else if (!b.isEmpty())
+        call(QStringLiteral("getSectionsByBoard"), _sectionsResponder, {upper(b)});
+    else if (!t1.isEmpty())
+        call(QStringLiteral("getSectionsByTier1"), _sectionsResponder, {upper(t1)});
+    else
+        call(QStringLiteral("getQuestionsSections"), _sectionsResponder, {});
+}
+
+void HTTPService::makeQuestionsCall(const QString &section)
+{
+    if (Constants::TIER1_CHOICE.isNull())
+        Constants::TIER1_CHOICE = QStringLiteral("");
+    if (Constants::TIER2_CHOICE.isNull())
+        Constants::TIER2_CHOICE = QStringLiteral("");
+    const QString &b = Constants::BOARD_CHOICE;
+    const QString &t1 = Constants::TIER1_CHOICE;
+    const QString &t2 = Constants::TIER2_CHOICE;
+    const QString method = QStringLiteral("getQuestionsMinBySection");
+    const Responder responder = _questionsResponder;
+    const QString none;
+    if (b.isEmpty() && t1.isEmpty() && t2.isEmpty())
+        call(method, responder, {section});
+    else if (b.isEmpty() && !t1.isEmpty() && t2.isEmpty())
+        call(method, responder, {section, upper(t1), none, none});
+    else if (!t1.isEmpty() && t2.isEmpty())
+        call(method, responder, {section, upper(b), upper(t1), none, none});
+    else if (!t1.isEmpty() && !t2.isEmpty())
+        call(method, responder,
+             {section, upper(b), upper(t1), upper(t2), QStringLiteral("TRIPLE AWARD"),
+              QStringLiteral("HIGHER")});
+    else if (!b.isEmpty() && t1.isEmpty() && t2.isEmpty())
+        call(method, responder, {section, upper(b)});
+    // A second tier without a first asks for nothing.
+}
+
+void HTTPService::papersCall(const QString &word, const Responder &responder)
+{
+    const QString &t1 = Constants::TIER1_CHOICE;
+    const QString &t2 = Constants::TIER2_CHOICE;
+    if (t1.isEmpty())
+        call(QStringLiteral("getPapers"), responder, {word});
+    else if (t2.isEmpty())
+        call(QStringLiteral("getPapers"), responder, {word, upper(t1)});
+    else
+        call(QStringLiteral("getPapers"), responder, {word, upper(t1), upper(t2)});
+}
+
+void HTTPService::makeAqaPapersCall()
+{
+    papersCall(QStringLiteral("aqa"), _aqaPapersResponder);
+}
+
+void HTTPService::makeEdexcelPapersCall()
+{
+    papersCall(QStringLiteral("edexcel"), _edexcelPapersResponder);
+}
+
+void HTTPService::makeOcrPapersCall()
+{
+    papersCall(QStringLiteral("ocr"), _ocrPapersResponder);
+}
+
+void HTTPService::makeLastUpdateCall()
+{
+    call(QStringLiteral("getLastUpdate"), _lastUpdateResponder, {}, true);
+}
+
+void HTTPService::onFault(const QVariant &)
+{
+    showConnectionError();
+}
+
+void HTTPService::status(const platform::remoting::StatusInfo &info)
+{
+    // Failures of the last-update query stay silent; any other call's failure is shown, also
+    // when a last-update call was made after it.
+    if (_lastUpdateCalls.remove(info.response))
+        return;
+    showConnectionError();
+}
+
+void HTTPService::showConnectionError()
+{
+    platform::Dialogs::instance()->showAlert(CONNECTION_ERROR_DIALOG, CONNECTION_ERROR_TITLE,
+                                             CONNECTION_ERROR_MESSAGE, {CONNECTION_ERROR_BUTTON});
+}
+
+void HTTPService::sectionsReply(const QVariant &reply)
+{
+    if (reply.metaType().id() != QMetaType::QVariantList) {
+        showConnectionError();
+        return;
+    }
+    QVariantList rows;
+    for (const QVariant &row : reply.toList())
+        rows << row;
+    if (!_fatController)
+        return;
+    _fatController->setSectionsData(rows);
+    DataPersistence *storage = _fatController->dataPersistence();
+    storage->saveData({QDateTime::currentDateTime()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    storage->saveData(rows, PellitonHomeView::CATEGORIES_FILENAME);
+    dispatchEvent(POPULATE_SECTIONS);
+}
+
+void HTTPService::papersReply(const QVariant &reply, const QString &word, const QString &board)
+{
+    if (reply.metaType().id() != QMetaType::QVariantList) {
+        showConnectionError();
+        return;
+    }
+    if (!_fatController)
+        return;
+    // Rows without the board's five fields would become papers without an address.
+    QVariantList rows;
+    for (const QVariant &row : reply.toList())
+        if (wellFormedPaperRow(row, word))
+            rows << row;
+    auto collection = std::make_shared<CollectionOfBoardPapers>();
+    collection->setPapers(_fatController->pastPapersLoader()->createPapers(rows, word));
+    collection->setBoard(board);
+    if (word == QLatin1String("aqa"))
+        _fatController->setAQAPapers(collection);
+    else if (word == QLatin1String("edexcel"))
+        _fatController->setEdexcelPapers(collection);
+    else
+        _fatController->setOCRPapers(collection);
+    GotPapersEvent event(GotPapersEvent::GOT_PAPERS);
+    event.theBoard = board;
+    dispatchEvent(event);
+}
+
+std::optional<QDateTime> HTTPService::parseLastUpdate(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (!date.isValid() || !time.isValid() || !local.isValid())
+        return std::nullopt;
+    return local;
+}
+
+void HTTPService::lastUpdateReply(const QVariant &reply)
+{
+    const std::optional<QDateTime> when =
+        reply.metaType().id() == QMetaType::QString ? parseLastUpdate(reply.toString()) : std::nullopt;
+    if (!when || !_fatController)
+        return;
+    _fatController->dataPersistence()->saveData({*when}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+}
+
+// Web site and class dashboard.
+
+QString HTTPService::webRoot() const
+{
+    return Constants::STAGING ? Constants::STAGING_URL : Constants::PROD_URL;
+}
+
+QNetworkReply *HTTPService::postForm(const QString &file, const QList<std::pair<QString, QString>> &fields)
+{
+    QNetworkRequest request = platform::remoting::makeSafeRequest(QUrl(webRoot() + file), _idleTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    return _network->post(request, platform::remoting::encodeForm(fields));
+}
+
+void HTTPService::onWebReply(QNetworkReply *reply, std::function<void(const QByteArray &)> handler)
+{
+    connect(reply, &QNetworkReply::finished, this, [this, reply, handler] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            dispatchEvent(SHOW_CONNECTION_ERROR);
+            return;
+        }
+        handler(reply->readAll());
+    });
+}
+
+void HTTPService::authenticateUser(const QString &username, const QString &password)
+{
+    // The pair travels with its own request, so overlapping logins each store their own.
+    QNetworkReply *reply =
+        postForm(QStringLiteral("getWooSubscriptions.php"),
+                 {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
+    onWebReply(reply,
+               [this, username, password](const QByteArray &body) { loginReply(body, username, password); });
+}
+
+void HTTPService::loginReply(const QByteArray &body, const QString &username, const QString &password)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const std::optional<UserProfile> made = error.error == QJsonParseError::NoError && doc.isObject()
+                                                ? UserProfileFactory().makeAUser(doc.object())
+                                                : std::nullopt;
+    if (!made || !_fatController) {
+        dispatchEvent(SHOW_CONNECTION_ERROR);
+        return;
+    }
+    UserProfile profile = *made;
+    profile.setUsername(username);
+    platform::credentials::CredentialStore::instance()->store({username, password});
+    _fatController->dataPersistence()->saveData({QVariant::fromValue(profile)},
+                                                PellitonHomeView::MEMBER_PROFILE_FILENAME);
+    dispatchEvent(MEMBER_PROFILE);
+}
+
+void HTTPService::emailSubscribeCall(const QString &role, const QString &name, const QString &email,
+                                     const QString &school, const QString &username, const QString &pass)
+{
+    QNetworkReply *reply = postForm(QStringLiteral("registerNewUser4.php"),
+                                    {{QStringLiteral("role"), role},
+                                     {QStringLiteral("name"), name},
+                                     {QStringLiteral("email"), email},
+                                     {QStringLiteral("school"), school},
+                                     {QStringLiteral("username"), username},
+                                     {QStringLiteral("pass"), pass},
+                                     {QStringLiteral("platform"), platformField()},
+                                     {QStringLiteral("subject"), Constants::SERVICE.toUpper()}});
+    onWebReply(reply, [this](const QByteArray &body) { registrationReply(body); });
+}
+
+void HTTPService::registrationReply(const QByteArray &body)
+{
+    const QString text = QString::fromUtf8(body);
+    const QString code = text.left(4);
+    const QString rest = text.mid(4);
+    if (code == QLatin1String("XXX2")) {
+        dispatchEvent(REG_SUCCESS);
+        platform::Dialogs::instance()->showAlert(
+            REG_SUCCESS_DIALOG, QStringLiteral("Welcome to the community!"),
+            QStringLiteral("Greetings ") + rest +
+                QStringLiteral(
+                    ", you are now a member of Pelliton, you will receive an email confirmation with "
+                    "your details. Please login and start revising!"));
+    } else if (code == QLatin1String("XXX3")) {
+        dispatchEvent(REG_ERROR);
+        platform::Dialogs::instance()->showAlert(REG_ERROR_DIALOG, QStringLiteral("Subscription Error"),
+                                                 rest);
+    }
+}
+
+void HTTPService::updateLastUseDate(const QString &email)
+{
+    QNetworkReply *reply = postForm(QStringLiteral("updateUserDate.php"),
+                                    {{QStringLiteral("email"), email},
+                                     {QStringLiteral("platform"), platformField()},
+                                     {QStringLiteral("subject"), Constants::SERVICE.toUpper()}});
+    onWebReply(reply, [](const QByteArray &) {});
+}
+
+QUrl HTTPService::assignmentsUrl(const QString &username, const QString &classCode)
+{
+    const QString root =
+        Constants::STAGING ? EditionSettings::string(QStringLiteral("zzishTestRoot")) + QStringLiteral("/api")
+                           : EditionSettings::string(QStringLiteral("zzishProdRoot"));
+    const QString path =
+        QStringLiteral("/profiles/") + QString::fromLatin1(QUrl::toPercentEncoding(username)) +
+        QStringLiteral("/groups/code/") + QString::fromLatin1(QUrl::toPercentEncoding(classCode)) +
+        QStringLiteral("/assignments");
+    return QUrl(root + path, QUrl::StrictMode);
+}
+
+void HTTPService::getAssignments()
+{
+    const QVariantList link =
+        _fatController ? _fatController->dataPersistence()->readData(ZZISH_CREDENTIALS) : QVariantList();
+    const QUrl url = link.size() >= 3 ? assignmentsUrl(link[2].toString(), link[1].toString()) : QUrl();
+    if (!url.isValid()) {
+        QMetaObject::invokeMethod(
+            this, [this] { dispatchEvent(SHOW_CONNECTION_ERROR); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request = platform::remoting::makeSafeRequest(url, _idleTimeoutMs);
+    request.setRawHeader("Content-Type",
+                         Constants::STAGING ? "application/x-www-form-urlencoded" : "application/json");
+    const QString key = Constants::zzishKey();
+    if (!key.isNull())
+        request.setRawHeader("X-Api-Key", key.toUtf8());
+    onWebReply(_network->get(request), [this](const QByteArray &body) { assignmentsReply(body); });
+}
+
+void HTTPService::assignmentsReply(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    // The assignments screen reads the `payload` list; a reply without one is not an answer.
+    if (error.error != QJsonParseError::NoError || !doc.isObject() ||
+        !doc.object().value(QStringLiteral("payload")).isArray() || !_fatController) {
+        dispatchEvent(SHOW_CONNECTION_ERROR);
+        return;
+    }
+    _fatController->setAssignmentData(doc.object());
+    dispatchEvent(ASSIGNMENT_DETAILS);
+}

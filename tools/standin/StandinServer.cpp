@@ -154,6 +154,14 @@ void StandinServer::clearFaults()
     _faults.clear();
 }
 
+void StandinServer::setReplyOverride(const QString &method, const QVariant &value)
+{
+    if (value.isValid())
+        _overrides.insert(method, value);
+    else
+        _overrides.remove(method);
+}
+
 std::pair<Fault, int> StandinServer::faultFor(const QString &target) const
 {
     if (_faults.contains(target))
@@ -282,6 +290,8 @@ HttpResponse StandinServer::faulted(Fault fault, int delayMs, HttpResponse norma
 QVariant StandinServer::callResult(const QString &method, const QVariantList &args, bool *known) const
 {
     *known = true;
+    if (_overrides.contains(method))
+        return _overrides.value(method);
     if (method == QLatin1String("getQuestionsSections") || method == QLatin1String("getSectionsByTier1"))
         return sectionRows(QString());
     if (method == QLatin1String("getSectionsByBoard") ||

@@ -56,6 +56,9 @@ public:
     // "zzish", or "*" for every one of them.
     void setFault(const QString &target, Fault fault, int delayMs = DefaultDelayMs);
     void clearFaults();
+    // Answers `method` with `value` instead of the content (tests of odd replies); an invalid
+    // QVariant removes the override.
+    void setReplyOverride(const QString &method, const QVariant &value);
     void setLastUpdate(const QString &text) { _lastUpdate = text; }
     QString lastUpdate() const { return _lastUpdate; }
     void setZzishKey(const QString &key) { _zzishKey = key; }
@@ -88,6 +91,7 @@ private:
     QString _lastUpdate;
     QString _zzishKey;
     QMap<QString, std::pair<Fault, int>> _faults;
+    QMap<QString, QVariant> _overrides;
     QList<RecordedRequest> _requests;
 };
 

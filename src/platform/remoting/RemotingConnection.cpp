@@ -59,7 +59,7 @@ QString RemotingConnection::call(const QString &target, const Responder &respond
     const QString responseUri = QStringLiteral("/%1").arg(_nextResponse++);
     const QString scheme = _gateway.scheme();
     if (!_gateway.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        reportStatusLater(ConnectFailed, QStringLiteral("no usable gateway address"));
+        reportStatusLater(ConnectFailed, QStringLiteral("no usable gateway address"), responseUri);
         return responseUri;
     }
 
@@ -71,7 +71,7 @@ QString RemotingConnection::call(const QString &target, const Responder &respond
     packet.messages.append(message);
     const amf::EncodeResult encoded = amf::encodePacket(packet);
     if (!encoded.ok()) {
-        reportStatusLater(CallFailed, QStringLiteral("arguments have no AMF form"));
+        reportStatusLater(CallFailed, QStringLiteral("arguments have no AMF form"), responseUri);
         return responseUri;
     }
 
@@ -97,14 +97,16 @@ void RemotingConnection::finish(QNetworkReply *reply, const QString &responseUri
         case QNetworkReply::SslHandshakeFailedError:
         case QNetworkReply::ProtocolUnknownError:
         case QNetworkReply::InsecureRedirectError:
-            reportStatus(ConnectFailed, reply->errorString());
+            reportStatus(ConnectFailed, reply->errorString(), responseUri);
             break;
         case QNetworkReply::RemoteHostClosedError:
-            reportStatus(ConnectClosed, reply->errorString());
+            reportStatus(ConnectClosed, reply->errorString(), responseUri);
             break;
         default:
-            reportStatus(CallFailed, httpStatus ? QStringLiteral("HTTP: Status %1").arg(httpStatus)
-                                                : reply->errorString());
+            reportStatus(CallFailed,
+                         httpStatus ? QStringLiteral("HTTP: Status %1").arg(httpStatus)
+                                    : reply->errorString(),
+                         responseUri);
             break;
         }
         return;
@@ -118,24 +120,27 @@ void RemotingConnection::finish(QNetworkReply *reply, const QString &responseUri
         responder.fault(outcome.value);
         break;
     case ReplyOutcome::BadVersion:
-        reportStatus(CallBadVersion, outcome.detail);
+        reportStatus(CallBadVersion, outcome.detail, responseUri);
         break;
     case ReplyOutcome::NoAnswer:
-        reportStatus(CallFailed, outcome.detail);
+        reportStatus(CallFailed, outcome.detail, responseUri);
         break;
     }
 }
 
 // A failure found before anything was sent still arrives after call() has returned, as a network
 // failure would.
-void RemotingConnection::reportStatusLater(const char *code, const QString &description)
+void RemotingConnection::reportStatusLater(const char *code, const QString &description,
+                                           const QString &responseUri)
 {
-    QTimer::singleShot(0, this, [this, code, description] { reportStatus(code, description); });
+    QTimer::singleShot(
+        0, this, [this, code, description, responseUri] { reportStatus(code, description, responseUri); });
 }
 
-void RemotingConnection::reportStatus(const char *code, const QString &description)
+void RemotingConnection::reportStatus(const char *code, const QString &description,
+                                      const QString &responseUri)
 {
-    emit status(StatusInfo{QString::fromLatin1(code), QStringLiteral("error"), description});
+    emit status(StatusInfo{QString::fromLatin1(code), QStringLiteral("error"), description, responseUri});
 }
 
 } // namespace platform::remoting

@@ -24,6 +24,7 @@ struct StatusInfo {
     QString code;        // one of the codes above
     QString level;       // "error"
     QString description; // what went wrong, without any of the request's or reply's content
+    QString response;    // response URI of the call that failed ("/1", ...)
 };
 
 // What a gateway reply body says about the call with `responseUri`.
@@ -69,8 +70,8 @@ signals:
 
 private:
     void finish(QNetworkReply *reply, const QString &responseUri, const Responder &responder);
-    void reportStatus(const char *code, const QString &description);
-    void reportStatusLater(const char *code, const QString &description);
+    void reportStatus(const char *code, const QString &description, const QString &responseUri);
+    void reportStatusLater(const char *code, const QString &description, const QString &responseUri);
 
     QNetworkAccessManager *_network = nullptr;
     QUrl _gateway;

@@ -1,0 +1,5 @@
+#include "events/GotPapersEvent.h"
+
+GotPapersEvent::GotPapersEvent(const QString &type, bool bubbles, bool cancelable)
+    : platform::Event(type, bubbles, cancelable)
+{}
