@@ -149,3 +149,29 @@ TEST(NotepadSeams, InnerEdgesShowNoSeam)
 }
 
 } // namespace
+
+namespace {
+
+// Landscape phone (480 by 320): s = 0.6 x 1.5, the page beside the section buttons.
+TEST(NotepadLandscape, PageFitsTheLeftHalf)
+{
+    Constants::resetToStartValues();
+    Constants::SCALE_X = 1.5;
+    QWidget screen;
+    screen.resize(480, 320);
+    screen.setAutoFillBackground(true);
+    QPalette pal;
+    pal.setColor(QPalette::Window, QColor(0x5B, 0xC0, 0xF2));
+    screen.setPalette(pal);
+    auto *pad = new NotepadStretch(&screen);
+    pad->setPosition(5, 40);
+    pad->dimensions(0.9, 270, 240);
+    const QImage img = kittest::render(&screen, Qt::black);
+    kittest::savePng(img, QStringLiteral("notepad-landscape"));
+    EXPECT_NEAR(pad->pageRight(), 240 - 59.2568 * 0.9 - 15 + 59.6699 * 0.9, 1e-9);
+    EXPECT_EQ(img.pixelColor(100, 150), QColor(Qt::white));
+    EXPECT_TRUE(kittest::near(img.pixelColor(300, 150), QColor(0x5B, 0xC0, 0xF2)));
+    Constants::resetToStartValues();
+}
+
+} // namespace
