@@ -83,13 +83,19 @@ void Graphics::paint(QPainter *painter) const
     }
 }
 
-QRectF DisplayObject::bounds() const
+QRectF DisplayObject::placedBounds() const
 {
     const QRectF own = contentBounds();
     if (own.isNull())
-        return QRectF(x, y, 0, 0);
+        return own;
     return QRectF(x + own.left() * scaleX, y + own.top() * scaleY, own.width() * scaleX,
                   own.height() * scaleY);
+}
+
+QRectF DisplayObject::bounds() const
+{
+    const QRectF placed = placedBounds();
+    return placed.isNull() ? QRectF(x, y, 0, 0) : placed;
 }
 
 void DisplayObject::paint(QPainter *painter) const
@@ -165,11 +171,8 @@ bool DisplayContainer::holds(const DisplayObject *child) const
 QRectF DisplayContainer::contentBounds() const
 {
     QRectF all = graphics.bounds();
-    for (const auto &child : _children) {
-        if (child->contentBounds().isNull())
-            continue;
-        all = unite(all, child->bounds());
-    }
+    for (const auto &child : _children)
+        all = unite(all, child->placedBounds());
     return all;
 }
 

@@ -76,7 +76,7 @@ public:
 
     // What the node draws and holds, in its own coordinates; null when it draws nothing.
     virtual QRectF contentBounds() const = 0;
-    // contentBounds() placed by position and scale.
+    // contentBounds() placed by position and scale (at the node's position when it draws nothing).
     QRectF bounds() const;
     double width() const { return bounds().width(); }
     double height() const { return bounds().height(); }
@@ -90,6 +90,8 @@ public:
     QString describe(int indent = 0) const;
 
 protected:
+    // As bounds(), but null when the node draws nothing.
+    QRectF placedBounds() const;
     virtual void paintContent(QPainter *painter) const = 0;
     virtual void describeContent(QString &out, int indent) const;
 

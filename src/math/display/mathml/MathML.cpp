@@ -318,7 +318,12 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
             if (piece->field.textWidth() > theMaxWidth - lineStart && piece->field.length() > 1)
                 throw MathMLError(QStringLiteral("the text field is too long!") + P);
             pieces.push_back(std::move(piece));
-            setFontWrapped(F.get(), R.mid(taken));
+            // The rest starts the next line: its leading blanks go now, so that a break that falls
+            // on a blank does not leave an empty piece (and a blank line) behind it.
+            qsizetype next = taken;
+            while (next < R.size() && R[next] == QLatin1Char(' '))
+                ++next;
+            setFontWrapped(F.get(), R.mid(next));
         } while (F->field.width() > theMaxWidth && F->field.length() > 0);
     }
     QString rest = F->field.text();
