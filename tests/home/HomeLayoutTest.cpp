@@ -1,0 +1,78 @@
+// What the options page and the sections page show at a phone's two orientations; each case also
+// saves a picture of the window under the build folder (pngs/home) to look at.
+#include "HomeFixture.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    int w, h;
+};
+
+class HomeLayout : public HomeFixture, public ::testing::WithParamInterface<Screen>
+{
+protected:
+    void save(const QString &page)
+    {
+        const QString dir = testsupport::binaryDir() + QStringLiteral("/pngs/home");
+        QDir().mkpath(dir);
+        const QImage image = app->grab().toImage();
+        EXPECT_EQ(image.size(), QSize(GetParam().w, GetParam().h));
+        EXPECT_TRUE(image.save(dir + QStringLiteral("/%1-%2.png").arg(page, QLatin1String(GetParam().name))));
+    }
+};
+
+TEST_P(HomeLayout, OptionsPage)
+{
+    launch(QSize(GetParam().w, GetParam().h));
+    PellitonHomeView *view = home();
+    ASSERT_TRUE(view->optionsPageShown());
+    ButtonBar *bar = view->boardOptionsBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->dataProvider(),
+              (QStringList{QStringLiteral("AQA"), QStringLiteral("Edexcel"), QStringLiteral("OCR")}));
+    const bool landscape = GetParam().w > GetParam().h;
+    const QRect barRect(bar->mapTo(view, QPoint(0, 0)), bar->size());
+    // The bar stands in the right half in landscape and spans the width in portrait.
+    if (landscape)
+        EXPECT_GE(barRect.left(), GetParam().w / 2);
+    else
+        EXPECT_EQ(barRect.left(), 0);
+    // The start button stays above the bottom edge and below the bar.
+    const QRect start(view->startButton()->mapTo(view, QPoint(0, 0)), view->startButton()->size());
+    EXPECT_GE(start.top(), barRect.bottom());
+    EXPECT_LE(start.bottom(), view->height());
+    click(bar->buttons().at(0));
+    save(QStringLiteral("options"));
+}
+
+TEST_P(HomeLayout, SectionsPage)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"),
+                           {QStringLiteral("free_Rivers"), QStringLiteral("Coasts"),
+                            QStringLiteral("Tectonic Hazards"), QStringLiteral("Population")});
+    launch(QSize(GetParam().w, GetParam().h));
+    PellitonHomeView *view = home();
+    ASSERT_TRUE(view->sectionsPageShown());
+    const QList<PLButton *> buttons = view->sectionButtons();
+    ASSERT_EQ(buttons.size(), 4);
+    const double sy = GetParam().h / 480.0;
+    const double sx = GetParam().w / 320.0;
+    const bool landscape = GetParam().w > GetParam().h;
+    for (int j = 0; j < buttons.size(); ++j) {
+        EXPECT_DOUBLE_EQ(buttons[j]->y(), 52 * sy * j);
+        EXPECT_NEAR(buttons[j]->backGroundHeight(), 47 * sy, 1e-9);
+        EXPECT_EQ(buttons[j]->x(), landscape ? int(GetParam().w / 2 + 5 * sx) : int(5 * sx));
+        EXPECT_TRUE(buttons[j]->isVisible());
+    }
+    save(QStringLiteral("sections"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
+                         ::testing::Values(Screen{"320x480", 320, 480}, Screen{"480x320", 480, 320}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
