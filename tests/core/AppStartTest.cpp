@@ -24,9 +24,10 @@ TEST(Application, TwoTabsWithTheControllerAndTheDeviceSize)
         EXPECT_NE(app.findChild<SplashScreen *>(), nullptr);
         app.resize(320, 480);
         app.show();
-        ASSERT_TRUE(testsupport::waitFor([&] { return !app.fatCon()->deviceSize().isNull(); }));
-        // The splash goes once the application has completed.
-        EXPECT_EQ(app.findChild<SplashScreen *>(), nullptr);
+        // The home screen's resize step sets the device size too; the splash goes once the
+        // application has completed.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return !app.fatCon()->deviceSize().isNull() && !app.findChild<SplashScreen *>(); }));
         ASSERT_NE(app.navigator(0)->activeView(), nullptr);
         EXPECT_EQ(app.navigator(0)->activeView()->data(), app.fatCon());
         ASSERT_NE(app.navigator(1)->activeView(), nullptr);
