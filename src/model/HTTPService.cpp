@@ -49,6 +49,16 @@ HTTPService::HTTPService() : _network(new QNetworkAccessManager(this))
 
 HTTPService::~HTTPService() = default;
 
+PellitonFatController *HTTPService::fatController() const
+{
+    return _fatController;
+}
+
+void HTTPService::setFatController(PellitonFatController *controller)
+{
+    _fatController = controller;
+}
+
 void HTTPService::setUp(const QObject *context, ReplyHandler questionsHandler)
 {
     if (_connection)
@@ -404,14 +414,12 @@ void HTTPService::getAssignments()
 
 void HTTPService::assignmentsReply(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     // The assignments screen reads the `payload` list; a reply without one is not an answer.
-    if (error.error != QJsonParseError::NoError || !doc.isObject() ||
-        !doc.object().value(QStringLiteral("payload")).isArray() || !_fatController) {
+    const std::optional<QJsonObject> reply = parseAssignmentsReply(body);
+    if (!reply || !_fatController) {
         dispatchEvent(SHOW_CONNECTION_ERROR);
         return;
     }
-    _fatController->setAssignmentData(doc.object());
+    _fatController->setAssignmentData(*reply);
     dispatchEvent(ASSIGNMENT_DETAILS);
 }

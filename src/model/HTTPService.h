@@ -6,6 +6,8 @@
 #include "platform/remoting/Responder.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
 #include <QSet>
@@ -46,8 +48,8 @@ public:
     HTTPService();
     ~HTTPService() override;
 
-    PellitonFatController *fatController() const { return _fatController; }
-    void setFatController(PellitonFatController *controller) { _fatController = controller; }
+    PellitonFatController *fatController() const;
+    void setFatController(PellitonFatController *controller);
 
     // First call only: opens the connection to the gateway (a setting) and makes the responders,
     // the questions responder from `questionsHandler`, held by `context`. Later calls do nothing.
@@ -84,6 +86,16 @@ public:
 
     // "YYYY-MM-DD HH:MM:SS" as local time; nothing for any other form.
     static std::optional<QDateTime> parseLastUpdate(const QString &text);
+    // The parsed assignments reply when it is a JSON object with a `payload` list.
+    static std::optional<QJsonObject> parseAssignmentsReply(const QByteArray &body)
+    {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject() ||
+            !doc.object().value(QStringLiteral("payload")).isArray())
+            return std::nullopt;
+        return doc.object();
+    }
     // The address of the assignments request for a user and class code (production or staging).
     static QUrl assignmentsUrl(const QString &username, const QString &classCode);
 

@@ -1,6 +1,7 @@
 #include "model/UserProfileFactory.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -55,4 +56,13 @@ std::optional<UserProfile> UserProfileFactory::makeAUser(const QJsonValue &reply
     profile.setFirstName(*first);
     profile.setLastName(*last);
     return profile;
+}
+
+std::optional<UserProfile> UserProfileFactory::makeAUserFromReply(const QByteArray &body) const
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return makeAUser(doc.object());
 }

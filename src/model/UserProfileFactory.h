@@ -15,4 +15,6 @@ public:
     // from the list form (element 0's first name, element 1's last name). Anything else, a list
     // shorter than two or names that are not texts, gives no profile.
     std::optional<UserProfile> makeAUser(const QJsonValue &reply) const;
+    // The same from the reply's body; a body that is not a JSON object gives no profile.
+    std::optional<UserProfile> makeAUserFromReply(const QByteArray &body) const;
 };

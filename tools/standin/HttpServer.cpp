@@ -104,7 +104,9 @@ void HttpServer::readFrom(QTcpSocket *socket)
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             return finishWith(plain(400, "bad header line\n"));
-        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        request.headers.insert(name, line.mid(colon + 1).trimmed());
+        request.headerOrder << name;
     }
     if (request.headers.contains("transfer-encoding"))
         return finishWith(plain(501, "chunked bodies are not accepted\n"));

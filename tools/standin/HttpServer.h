@@ -17,6 +17,7 @@ struct HttpRequest {
     QByteArray method;                    // "GET", "POST"
     QByteArray target;                    // as sent: path and query, percent-encoded
     QMap<QByteArray, QByteArray> headers; // names in lower case
+    QList<QByteArray> headerOrder;        // the same names, in the order sent
     QByteArray body;
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };

@@ -423,6 +423,7 @@ HttpResponse StandinServer::handleZzish(const HttpRequest &request, const QStrin
     r.httpMethod = request.method;
     r.path = encodedPath;
     r.headers = request.headers;
+    r.headerOrder = request.headerOrder;
     _requests << r;
     if (request.method != "GET")
         return text(405, "assignments are read with GET\n");
@@ -433,7 +434,7 @@ HttpResponse StandinServer::handleZzish(const HttpRequest &request, const QStrin
     segments.removeFirst(); // "zzish"
     if (segments.value(0) == QLatin1String("api"))
         segments.removeFirst();
-    if (segments.size() != 7 || segments[0] != QLatin1String("profiles") ||
+    if (segments.size() != 6 || segments[0] != QLatin1String("profiles") ||
         segments[2] != QLatin1String("groups") || segments[3] != QLatin1String("code") ||
         segments[5] != QLatin1String("assignments"))
         return json(404, QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}});

@@ -24,6 +24,7 @@ struct RecordedRequest {
     QByteArray httpMethod;
     QString path; // decoded path, without the query
     QMap<QByteArray, QByteArray> headers;
+    QList<QByteArray> headerOrder;
     // gateway calls: one record per message
     QString service;
     QString method; // gateway: the method name; web: the file name ("registerNewUser4.php")
