@@ -106,7 +106,10 @@ TEST_F(StandinContent, EachBoardHasOneFreeSectionAndEverySectionTenQuestionsWith
                     sawDiagram = true;
                     QFile file(QStringLiteral(":/standin/images_geography/") + image);
                     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << image.toStdString();
-                    EXPECT_FALSE(QImage::fromData(file.readAll()).isNull()) << image.toStdString();
+                    const QImage picture = QImage::fromData(file.readAll());
+                    EXPECT_FALSE(picture.isNull()) << image.toStdString();
+                    testsupport::saveShot(picture,
+                                          QStringLiteral("standin-") + image.section(QLatin1Char('.'), 0, 0));
                 }
             }
         }
