@@ -5,6 +5,9 @@
 
 #include "math/display/mathml/MathMLStructures.h"
 
+#include <QFile>
+
+#include <cmath>
 #include <tuple>
 
 using namespace mathml;
@@ -371,5 +374,75 @@ INSTANTIATE_TEST_SUITE_P(Screens, ElementGeometryTest,
                                                            : "S1_2") +
                                     (std::get<1>(row.param) ? "_GooglePlay" : "_Apple");
                          });
+
+} // namespace
+
+namespace {
+
+// Writes the structural elements' geometry at every screen as Markdown tables to
+// $PELLITON_PNG_DIR/geometry-tables.md (for reading beside the rules); checks that every value is a
+// finite number.
+TEST_F(MathMLFixture, GeometryTablesForEveryScreen)
+{
+    const std::vector<std::pair<QString, QString>> elements = {
+        {QStringLiteral("mfrac"), QStringLiteral("<mfrac><mn>12</mn><mn>3</mn></mfrac>")},
+        {QStringLiteral("mfracsmall"), QStringLiteral("<mfracsmall><mn>12</mn><mn>3</mn></mfracsmall>")},
+        {QStringLiteral("mvect"), QStringLiteral("<mvect><mn>3</mn><mn>-4</mn></mvect>")},
+        {QStringLiteral("mvectsmall"), QStringLiteral("<mvectsmall><mn>3</mn><mn>-4</mn></mvectsmall>")},
+        {QStringLiteral("mroot"), QStringLiteral("<mroot><mn>27</mn><mn>3</mn></mroot>")},
+        {QStringLiteral("msqrt"), QStringLiteral("<msqrt><mn>27</mn></msqrt>")},
+        {QStringLiteral("msup"), QStringLiteral("<msup><mi>km</mi><mn>2</mn></msup>")},
+        {QStringLiteral("msub"), QStringLiteral("<msub><mi>R</mi><mi>m</mi></msub>")},
+        {QStringLiteral("msubsup"),
+         QStringLiteral("<msubsup><mi>x</mi><mn>1</mn><mn>2</mn><mo>+</mo></msubsup>")},
+        {QStringLiteral("msupleft"), QStringLiteral("<msupleft><mi>C</mi><mn>14</mn></msupleft>")},
+        {QStringLiteral("msupleftright"),
+         QStringLiteral("<msupleftright><mi>U</mi><mn>238</mn><mn>92</mn></msupleftright>")},
+        {QStringLiteral("munderover"),
+         QStringLiteral("<munderover accent=\"true\"><mi>S</mi><mn>1</mn><mn>12</mn></munderover>")},
+        {QStringLiteral("munder"), QStringLiteral("<munder><mi>x</mi><mi>y</mi></munder>")},
+        {QStringLiteral("mover"), QStringLiteral("<mover><mi>x</mi><mo>_</mo></mover>")},
+        {QStringLiteral("mr"), QStringLiteral("<mr><mn>0.3</mn><mn/></mr>")},
+        {QStringLiteral("mfenced"),
+         QStringLiteral("<mfenced separators=\",;\"><mn>1</mn><mn>22</mn><mn>3</mn></mfenced>")},
+        {QStringLiteral("marrowright"), QStringLiteral("<marrowright>AB</marrowright>")},
+    };
+    const auto n = [](double v) {
+        EXPECT_TRUE(std::isfinite(v));
+        return QString::number(v, 'f', 2);
+    };
+    QString out =
+        QStringLiteral("# Element geometry under the fixed metric (size 10; n characters = 6n + 4 by 16)\n");
+    for (const auto &[tag, markup] : elements) {
+        out += QStringLiteral("\n## %1\n\n`%2`\n\n").arg(tag, markup);
+        out += QStringLiteral("| S | platform | width | height | alignWidth | alignHeight | parts (x, y, "
+                              "w×h) |\n|---|---|---|---|---|---|---|\n");
+        for (const double S : {0.9, 1.0, 1.2}) {
+            for (const bool gp : {false, true}) {
+                setScale(S);
+                setPlatform(gp ? QStringLiteral("Google Play") : QStringLiteral("Apple"));
+                const auto drawing = layout(QStringLiteral("<math>") + markup + QStringLiteral("</math>"));
+                const MathMLBaseSprite *e = elementAt(drawing.get(), {0, 0});
+                ASSERT_NE(e, nullptr);
+                QStringList parts;
+                for (const auto &child : e->children())
+                    parts << QStringLiteral("%1 (%2, %3, %4×%5)")
+                                 .arg(child->typeName(), n(child->x), n(child->y), n(child->width()),
+                                      n(child->height()));
+                out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                           .arg(S)
+                           .arg(gp ? QStringLiteral("Google Play") : QStringLiteral("Apple"), n(e->width()),
+                                n(e->height()), n(e->alignWidth()), n(e->alignHeight()),
+                                parts.join(QStringLiteral("; ")));
+            }
+        }
+    }
+    const QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
+    if (!dir.isEmpty()) {
+        QFile file(dir + QStringLiteral("/geometry-tables.md"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(out.toUtf8());
+    }
+}
 
 } // namespace

@@ -43,10 +43,9 @@ void MathMLBaseSprite::build(const XmlNode &xml)
     buildContent(xml.children);
 }
 
-void MathMLBaseSprite::destroy()
+std::unique_ptr<DisplayObject> MathMLBaseSprite::destroy()
 {
-    if (parent())
-        parent()->removeChild(this).release();
+    return parent() ? parent()->removeChild(this) : nullptr;
 }
 
 void MathMLBaseSprite::parseAttributes(const XmlNode &xml)

@@ -21,7 +21,8 @@ public:
     // Runs the element's construction order on `xml`.
     void build(const XmlNode &xml);
 
-    virtual void destroy();
+    // Takes the element out of its parent and hands it to the caller (null without a parent).
+    virtual std::unique_ptr<DisplayObject> destroy();
     virtual double xoffset() const { return _xoffset * _S; }
     virtual double yoffset() const { return _yoffset * _S; }
     // The height by which a row centres the element.

@@ -1,0 +1,211 @@
+// Layout speed of the formula renderer against an independent renderer (MathJax 3, MathML input to
+// SVG output, run by node from bench/peers) on the same sample formulas. Each MathJax iteration is
+// timed inside node, so the pipe between the two processes is not counted.
+#include "math/display/mathml/MathML.h"
+#include "platform/text/QtTextMetrics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Sample {
+    QString name;
+    QString markup;
+};
+
+std::vector<Sample> &samples()
+{
+    static std::vector<Sample> list;
+    return list;
+}
+
+QStringList samplePaths()
+{
+    QDir dir(QStringLiteral(PELLITON_SOURCE_DIR "/tests/mathml/samples"));
+    QStringList paths;
+    for (const QString &name : dir.entryList({QStringLiteral("*.mml")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+void loadSamples()
+{
+    for (const QString &path : samplePaths()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            samples().push_back(
+                {QFileInfo(path).completeBaseName(), QString::fromUtf8(file.readAll()).trimmed()});
+    }
+}
+
+// The MathJax side: one node process for the whole run.
+class MathJaxPeer
+{
+public:
+    bool start()
+    {
+        const QString peers = QStringLiteral(PELLITON_SOURCE_DIR "/bench/peers");
+        if (!QFileInfo::exists(peers + QStringLiteral("/node_modules/mathjax-full")))
+            return false;
+        _node.setWorkingDirectory(peers);
+        _node.start(QStringLiteral("node"), QStringList{QStringLiteral("mathjax-peer.js")} + samplePaths());
+        return _node.waitForStarted(10000) && readLine() == "ready";
+    }
+    // Converts sample `index` once; the nanoseconds node measured, or −1.
+    double convert(std::size_t index)
+    {
+        _node.write(QByteArray::number(qulonglong(index)) + '\n');
+        return readLine().toDouble();
+    }
+    ~MathJaxPeer()
+    {
+        if (_node.state() != QProcess::NotRunning) {
+            _node.write("quit\n");
+            _node.waitForFinished(5000);
+        }
+    }
+
+private:
+    QByteArray readLine()
+    {
+        while (!_node.canReadLine())
+            if (!_node.waitForReadyRead(30000))
+                return {};
+        return _node.readLine().trimmed();
+    }
+    QProcess _node;
+};
+
+std::unique_ptr<MathJaxPeer> &peer()
+{
+    static std::unique_ptr<MathJaxPeer> p;
+    return p;
+}
+
+void layOutHere(benchmark::State &state, std::size_t index)
+{
+    platform::ScopedTextMetrics metrics(std::make_shared<platform::QtTextMetrics>());
+    const platform::TextFormat format = mathml::MathML::formulaFormat(16);
+    for (auto _ : state) {
+        mathml::MathML::theMaxWidth = 300;
+        auto outcome = mathml::MathML::tryParse(samples()[index].markup, format);
+        if (!outcome.drawing) {
+            state.SkipWithError(outcome.error.toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(outcome.drawing.get());
+    }
+}
+
+void layOutInMathJax(benchmark::State &state, std::size_t index)
+{
+    if (!peer()) {
+        state.SkipWithError("MathJax peer not installed (scripts/install-deps)");
+        return;
+    }
+    for (auto _ : state) {
+        const double ns = peer()->convert(index);
+        if (ns < 0) {
+            state.SkipWithError("MathJax peer failed");
+            break;
+        }
+        state.SetIterationTime(ns / 1e9);
+    }
+}
+
+// Prints as usual, then a table of both renderers' time per formula and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.benchmark_name();
+            const double ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+            const auto slash = name.find('/');
+            const std::string side = name.substr(0, slash);
+            std::string sample = name.substr(slash + 1);
+            sample = sample.substr(0, sample.find('/'));
+            (side == "Pelliton" ? _here : _mathjax)[sample] = ns;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-24s %14s %14s %8s\n", "formula", "ours (us)", "MathJax (us)", "ratio");
+        double sumHere = 0, sumMathJax = 0;
+        for (const auto &[sample, ns] : _here) {
+            const auto other = _mathjax.find(sample);
+            if (other == _mathjax.end()) {
+                std::printf("%-24s %14.1f %14s %8s\n", sample.c_str(), ns / 1e3, "-", "-");
+                continue;
+            }
+            sumHere += ns;
+            sumMathJax += other->second;
+            std::printf("%-24s %14.1f %14.1f %8.2f\n", sample.c_str(), ns / 1e3, other->second / 1e3,
+                        other->second / ns);
+        }
+        if (sumHere > 0)
+            std::printf("%-24s %14.1f %14.1f %8.2f   (ratio = MathJax time / our time)\n", "all",
+                        sumHere / 1e3, sumMathJax / 1e3, sumMathJax / sumHere);
+    }
+
+private:
+    static double multiplier(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
+        }
+    }
+    std::map<std::string, double> _here;
+    std::map<std::string, double> _mathjax;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    loadSamples();
+    peer() = std::make_unique<MathJaxPeer>();
+    if (!peer()->start())
+        peer().reset();
+    for (std::size_t i = 0; i < samples().size(); ++i) {
+        const std::string name = samples()[i].name.toStdString();
+        benchmark::RegisterBenchmark(("Pelliton/" + name).c_str(), [i](benchmark::State &s) {
+            layOutHere(s, i);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("MathJax/" + name).c_str(),
+                                     [i](benchmark::State &s) { layOutInMathJax(s, i); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    peer().reset();
+    return 0;
+}
