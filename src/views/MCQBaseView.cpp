@@ -1,15 +1,18 @@
 #include "views/MCQBaseView.h"
 
+#include "components/NotepadStretch.h"
 #include "components/PLButton.h"
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "model/OneTimeOperations.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/gestures/GestureRecognizer.h"
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/TabbedApplication.h"
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
+#include "skins/VectorArt.h"
 #include "views/QuizDiagramLoader.h"
 #include "views/QuizDiagramView.h"
 #include "views/QuizFormula.h"
@@ -19,15 +22,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The notepad's corner art, unscaled, and where the frame stands.
-constexpr double notepadRightTopWidth = 59.2568;
-constexpr double notepadRightBottomWidth = 59.6699;
 constexpr int smallestFormulaSize = 4;
 
 int whole(double value)
@@ -109,6 +110,19 @@ QObject *MCQBaseView::createReturnObject()
     return _fatController;
 }
 
+QToolButton *MCQBaseView::makeBarButton(const QString &name, const QString &label, const QString &art,
+                                        QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(label);
+    button->setAccessibleName(label);
+    button->setAutoRaise(true);
+    if (!art.isEmpty())
+        button->setIcon(QIcon(assets::artFile(art)));
+    return button;
+}
+
 QString MCQBaseView::identity() const
 {
     return QStringLiteral("%1@%2")
@@ -157,19 +171,33 @@ void MCQBaseView::buildPage()
     const QSize stage = platform::Stage::instance()->size();
     sa = (stage.width() + stage.height()) / 800.0;
     _values.theStage = {double(stage.width()), double(stage.height())};
+    // The scale factors and orientation hold before the page's texts are sized.
+    const ScaleFactors f = HomeScreenOrientationValues::stageResized(stage.width(), stage.height(), &_values);
+    sx = f.x;
+    sy = f.y;
     _values.scaleFactorAverage = sa;
+
+    _notepad = new NotepadStretch(this);
+    _notepad->setObjectName(QStringLiteral("notepad"));
+    _notepad->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     _scroller = new QScrollArea(this);
     _scroller->setObjectName(QStringLiteral("pageScroller"));
     _scroller->setFrameShape(QFrame::NoFrame);
     _scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroller->setWidgetResizable(false);
+    // The notepad shows through the page.
+    QPalette clear = _scroller->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    _scroller->setPalette(clear);
+    _scroller->setAutoFillBackground(false);
     _scroller->viewport()->setAutoFillBackground(false);
-    _scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _pageContent = new QWidget;
     _pageContent->setObjectName(QStringLiteral("pageContent"));
     _pageContent->setAutoFillBackground(false);
     _scroller->setWidget(_pageContent);
+    _scroller->show();
     addGap(2 * sa);
 
     _buttonsContainer = new platform::Sprite(this);
@@ -188,6 +216,27 @@ void MCQBaseView::buildPage()
     myTimer->setInterval(enableButtonsDelayMs());
     connect(myTimer, &QTimer::timeout, this, &MCQBaseView::enableButtons);
 
+    auto *gestures = new platform::GestureRecognizer(this);
+    connect(gestures, &platform::GestureRecognizer::swipe, this,
+            [this](platform::GestureRecognizer::Direction, int offsetX) { handleSwipe(offsetX); });
+    connect(gestures, &platform::GestureRecognizer::doubleTap, this, [this](QPointF global) {
+        // The diagram changes parents: not while the tap's own event is still being
+        // delivered. The recognizer may report one double tap once per widget that the
+        // event passes on its way up; it counts once.
+        if (_doubleTapPending)
+            return;
+        _doubleTapPending = true;
+        const QPoint point = mapFromGlobal(global.toPoint());
+        QTimer::singleShot(0, this, [this, point] {
+            _doubleTapPending = false;
+            doubleTapAt(point);
+        });
+    });
+    connect(gestures, &platform::GestureRecognizer::pan, this,
+            [this](QPointF delta) { onGesturePan(GesturePhase::Update, delta.x(), delta.y()); });
+    connect(gestures, &platform::GestureRecognizer::zoom, this,
+            [this](double factor, QPointF) { onGesturePinch(factor); });
+
     connect(platform::Stage::instance(), &platform::Stage::resized, this, [this] { handleResize(); });
     if (navigator() && !_listeningForTransitions) {
         _listeningForTransitions = true;
@@ -200,8 +249,10 @@ void MCQBaseView::buildPage()
 
 void MCQBaseView::viewActivate()
 {
-    // A view made while the page was in full screen elsewhere still shows its bar.
+    // The bar's buttons were made while the view was being created, before the bar showed them.
     setActionBarVisible(!isFullScreen());
+    if (navigator())
+        navigator()->refreshActionBar();
 }
 
 // --- page content ---
@@ -267,7 +318,7 @@ void MCQBaseView::relayoutPage()
 {
     if (!_pageContent || !_scroller)
         return;
-    const int width = _scroller->viewport()->width();
+    const int width = _scroller->width();
     double y = 0;
     for (const PageItem &item : _page) {
         if (item.away)
@@ -356,7 +407,6 @@ void MCQBaseView::addImage()
     if (_cleanedUp || _diagram)
         return;
     auto *diagram = new QuizDiagramView(_loader->image(), _pageContent);
-    connect(diagram, &QuizDiagramView::doubleTapped, this, &MCQBaseView::showBigImage);
     _diagram = diagram;
     addGap(6 * sa);
     addToPage(diagram);
@@ -618,7 +668,7 @@ void MCQBaseView::layoutNumberLabel()
     _numberLabel->setText(
         QStringLiteral("Question: %1 of %2").arg(questionNumberShown()).arg(quizLength(_fatController)));
     _numberLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const double frameX = 5 * sa;
+    const double frameX = _notepad->x();
     _numberLabel->setPosition((frameX + pageRightEdge()) / 2 - _numberLabel->textWidth() / 2,
                               _values.questionNumberY());
     _numberLabel->show();
@@ -626,12 +676,7 @@ void MCQBaseView::layoutNumberLabel()
 
 double MCQBaseView::pageRightEdge() const
 {
-    const double s = _values.paddyScale();
-    const bool landscape = Constants::ORIENTATION == Constants::LANDSCAPE;
-    const double width =
-        landscape ? _values.theStage.fullScreenWidth / 2 + 20 * sx : _values.theStage.fullScreenWidth;
-    const double cornerX = width - notepadRightTopWidth * s - 10 * sx;
-    return cornerX + notepadRightBottomWidth * s;
+    return _notepad->pageRight();
 }
 
 void MCQBaseView::redrawFormulas()
@@ -668,6 +713,12 @@ void MCQBaseView::handleResize()
 
 void MCQBaseView::onOrientationChange()
 {
+    const bool landscape = Constants::ORIENTATION == Constants::LANDSCAPE;
+    const double W = _values.theStage.fullScreenWidth;
+    _notepad->setPosition(5 * sa, 8 * sa);
+    _notepad->dimensions(_values.paddyScale(),
+                         _values.notePadBottom(_values.availableButHeight(), whole(8 * sa)),
+                         landscape ? W / 2 + 20 * sx : W, false, true);
     const double scrollerWidth = pageRightEdge() - 5 * sx;
     _scroller->setGeometry(_values.textScrollerX(), _values.textScrollerY(),
                            std::max(0, whole(scrollerWidth)), std::max(0, _values.scrollerHeight()));
@@ -682,6 +733,12 @@ void MCQBaseView::onOrientationChange()
     redrawFormulas();
     refitFullScreen();
     relayoutPage();
+}
+
+void MCQBaseView::doubleTapAt(QPoint point)
+{
+    if (isFullScreen() || (_diagram && _diagram->rect().contains(_diagram->mapFrom(this, point))))
+        showBigImage();
 }
 
 void MCQBaseView::clearUp()

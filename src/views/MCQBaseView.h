@@ -8,9 +8,11 @@
 #include <QString>
 
 class PellitonFatController;
+class NotepadStretch;
 class PLButton;
 class QScrollArea;
 class QTimer;
+class QToolButton;
 class QuizDiagramLoader;
 class QuizDiagramView;
 class QuizFormula;
@@ -37,12 +39,18 @@ public:
 
     QObject *createReturnObject() override;
 
+    // An action-bar button with a picture of the vector art (`art`) or, without one, the label.
+    static QToolButton *makeBarButton(const QString &name, const QString &label, const QString &art,
+                                      QWidget *parent);
+
     // Horizontal swipe: offset 1 when the finger moves to the right, -1 to the left.
     virtual void handleSwipe(int offsetX) = 0;
 
     // --- full-screen diagram ---
     // The double tap on the diagram (or, in full screen, on the screen).
     void showBigImage();
+    // A double tap at a point of the view: on the diagram, or anywhere in full screen.
+    virtual void doubleTapAt(QPoint point);
     bool isFullScreen() const { return _bigHolder != nullptr; }
     // A pinch step; `factor` is the gesture's vertical scale factor.
     void onGesturePinch(double factor);
@@ -144,6 +152,7 @@ private:
     void enableButtons();
     double pageRightEdge() const;
 
+    NotepadStretch *_notepad = nullptr;
     QScrollArea *_scroller = nullptr;
     QWidget *_pageContent = nullptr;
     struct PageItem {
@@ -166,5 +175,6 @@ private:
     bool _hearPinch = false;
     bool _hearSwipes = true;
     bool _cleanedUp = false;
+    bool _doubleTapPending = false;
     bool _listeningForTransitions = false;
 };

@@ -28,16 +28,6 @@ namespace {
 
 const QString mathTag = QStringLiteral("<math>");
 
-QToolButton *barButton(const QString &name, const QString &label, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(label);
-    button->setAccessibleName(label);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 MCQs::MCQs(QWidget *parent) : MCQBaseView(parent)
@@ -64,10 +54,10 @@ void MCQs::creationComplete()
 
 void MCQs::makeActionBar()
 {
-    auto *home = barButton(QStringLiteral("homeButton"), tr("Home"), this);
-    home->setIcon(QIcon(assets::artFile(QStringLiteral("menu"))));
+    QToolButton *home = makeBarButton(QStringLiteral("homeButton"), tr("Home"), QStringLiteral("menu"), this);
     connect(home, &QToolButton::clicked, this, &MCQs::homeBtn_clickHandler);
-    auto *report = barButton(QStringLiteral("reportButton"), tr("Report a problem"), this);
+    QToolButton *report =
+        makeBarButton(QStringLiteral("reportButton"), tr("Report a problem"), QString(), this);
     report->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     connect(report, &QToolButton::clicked, this, &MCQs::contentAlert);
     setNavigationContent({home});

@@ -9,7 +9,6 @@
 #include "views/MCQs.h"
 #include "views/Results.h"
 
-#include <QMouseEvent>
 #include <QToolButton>
 
 MCQsHistoric::MCQsHistoric(QWidget *parent) : MCQBaseView(parent)
@@ -31,12 +30,7 @@ void MCQsHistoric::loadMeUp()
     _fatController->setTheCurrentView(identity());
     buildPage();
 
-    auto *home = new QToolButton(this);
-    home->setObjectName(QStringLiteral("homeButton"));
-    home->setText(tr("Home"));
-    home->setAccessibleName(tr("Home"));
-    home->setAutoRaise(true);
-    home->setIcon(QIcon(assets::artFile(QStringLiteral("menu"))));
+    QToolButton *home = makeBarButton(QStringLiteral("homeButton"), tr("Home"), QStringLiteral("menu"), this);
     connect(home, &QToolButton::clicked, this, &MCQsHistoric::homeBtn_clickHandler);
     setNavigationContent({home});
 
@@ -88,9 +82,9 @@ void MCQsHistoric::onOrientationChange()
     setButtonsTakeTaps(false);
 }
 
-void MCQsHistoric::mouseDoubleClickEvent(QMouseEvent *event)
+void MCQsHistoric::doubleTapAt(QPoint)
 {
-    event->accept();
+    // Anywhere on the view, once the diagram is in the page.
     if (diagramInPage() || isFullScreen())
         showBigImage();
 }

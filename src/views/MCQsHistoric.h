@@ -26,7 +26,7 @@ protected:
     void onOrientationChange() override;
     void diagramAdded() override;
     void diagramFailed() override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void doubleTapAt(QPoint point) override;
 
 private:
     void loadMeUp();

@@ -1,6 +1,5 @@
 #include "views/QuizDiagramView.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 QuizDiagramView::QuizDiagramView(const QImage &image, QWidget *parent) : QWidget(parent), _image(image)
@@ -15,10 +14,4 @@ void QuizDiagramView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), _image);
-}
-
-void QuizDiagramView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit doubleTapped();
 }

@@ -3,8 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-// A question diagram shown stretched to the widget's size; a double tap (a double click with the
-// mouse) is announced.
+// A question diagram shown stretched to the widget's size.
 class QuizDiagramView : public QWidget
 {
     Q_OBJECT
@@ -15,12 +14,8 @@ public:
     // The diagram's own size before any fitting.
     QSize naturalSize() const { return _image.size(); }
 
-signals:
-    void doubleTapped();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QImage _image;

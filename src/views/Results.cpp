@@ -166,21 +166,13 @@ void Results::setUp()
 
     saveAttempt();
 
-    auto *home = new QToolButton(this);
-    home->setObjectName(QStringLiteral("homeButton"));
-    home->setText(tr("Home"));
-    home->setAccessibleName(tr("Home"));
-    home->setAutoRaise(true);
-    home->setIcon(QIcon(assets::artFile(QStringLiteral("menu"))));
+    QToolButton *home =
+        MCQBaseView::makeBarButton(QStringLiteral("homeButton"), tr("Home"), QStringLiteral("menu"), this);
     connect(home, &QToolButton::clicked, this, &Results::homeClicked);
     setNavigationContent({home});
     if (_fatController->questionNumber() != _fatController->questionData().size()) {
-        _chartButton = new QToolButton(this);
-        _chartButton->setObjectName(QStringLiteral("chartButton"));
-        _chartButton->setText(tr("Progress chart"));
-        _chartButton->setAccessibleName(tr("Progress chart"));
-        _chartButton->setAutoRaise(true);
-        _chartButton->setIcon(QIcon(assets::artFile(QStringLiteral("graph_icon"))));
+        _chartButton = MCQBaseView::makeBarButton(QStringLiteral("chartButton"), tr("Progress chart"),
+                                                  QStringLiteral("graph_icon"), this);
         connect(_chartButton, &QToolButton::clicked, this, &Results::chartClicked);
         setActionContent({_chartButton});
     }
@@ -188,6 +180,7 @@ void Results::setUp()
     _retryButton =
         new QuizPictureButton(QStringLiteral("RetryUp"), QStringLiteral("RetryDown"), tr("Retry"), this);
     _retryButton->setObjectName(QStringLiteral("retryButton"));
+    _retryButton->show();
     connect(_retryButton, &QAbstractButton::clicked, this, &Results::retryClicked);
 
     QTimer::singleShot(SNAPSHOT_DELAY_MS, this, [this] {
@@ -235,7 +228,6 @@ void Results::handleResize()
 
 void Results::onOrientationChange()
 {
-    const double W = _values.theStage.fullScreenWidth;
     const double H = _values.theStage.fullScreenHeight;
     const double sx = _values.scaleFactorX;
     const double sy = _values.scaleFactorY;
@@ -296,14 +288,12 @@ void Results::onOrientationChange()
     _scoreLabel->setPosition(scoreX, scoreY);
     _percentage->setPosition(scoreX, scoreY + h2);
 
-    // The retry button below the message, or along the bottom of the board in portrait.
+    // The retry button along the bottom of the board.
     const double retryWidth = landscape ? 120 * sx : 140 * sx;
     const double retryHeight = retryWidth * assets::RetryUp::VIEW_HEIGHT / assets::RetryUp::VIEW_WIDTH;
     const double viewHeight = height() > 0 ? height() : H;
-    const double retryY =
-        landscape ? _message2->y() + _message2->fieldHeight() + 16 * sy
-                  : std::min(viewHeight - retryHeight - 10 * sy, artY + shownHeight - retryHeight);
-    const double retryX = landscape ? groupX + groupWidth / 2 - retryWidth / 2 : W / 2 - retryWidth / 2;
+    const double retryY = std::min(viewHeight - retryHeight - 10 * sy, artY + shownHeight - retryHeight);
+    const double retryX = scoreX + scoreWidth / 2 - retryWidth / 2;
     _retryButton->setGeometry(int(retryX), int(retryY), int(retryWidth), int(retryHeight));
     _retryButton->raise();
 }
@@ -402,6 +392,13 @@ void Results::chartClicked()
                                                    QStringLiteral("fromResults"), QString(), 0);
         track(QStringLiteral("resultsUIButtonPressed"), QStringLiteral("results"));
     }
+}
+
+void Results::viewActivate()
+{
+    // The bar's buttons were made while the view was being created, before the bar showed them.
+    if (navigator())
+        navigator()->refreshActionBar();
 }
 
 bool Results::backKeyPressed()

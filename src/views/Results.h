@@ -56,6 +56,7 @@ public:
 
 protected:
     void creationComplete() override;
+    void viewActivate() override;
 
 private:
     void setUp();

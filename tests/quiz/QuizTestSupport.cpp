@@ -15,8 +15,10 @@
 #include "views/MCQsHistoric.h"
 #include "views/Results.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
@@ -137,21 +139,61 @@ void QuizWorld::tap(int k)
     settle();
 }
 
+namespace {
+
+// The deepest widget under a point of `view`, and the point in its coordinates.
+std::pair<QWidget *, QPoint> under(QWidget *view, QPoint p)
+{
+    QWidget *w = view->childAt(p);
+    if (!w)
+        w = view;
+    return {w, w->mapFrom(view, p)};
+}
+
+} // namespace
+
+void QuizWorld::drag(QPoint from, QPoint to)
+{
+    QWidget *view = active();
+    if (!view)
+        return;
+    auto [start, local] = under(view, from);
+    QTest::mousePress(start, Qt::LeftButton, {}, local);
+    // The pointer stays grabbed by the widget that took the press, as on a real screen.
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(start, start->mapFrom(view, from + (to - from) * i / 5));
+    QTest::mouseRelease(start, Qt::LeftButton, {}, start->mapFrom(view, to));
+    settle();
+}
+
 void QuizWorld::swipeLeft()
 {
-    if (auto *view = qobject_cast<MCQBaseView *>(active()))
-        view->handleSwipe(-1);
-    else if (Results *r = results())
-        r->handleSwipe(-1);
-    settle();
+    const QSize s = active()->size();
+    drag(QPoint(s.width() * 9 / 10, s.height() / 3), QPoint(s.width() / 10, s.height() / 3));
 }
 
 void QuizWorld::swipeRight()
 {
-    if (auto *view = qobject_cast<MCQBaseView *>(active()))
-        view->handleSwipe(1);
-    else if (Results *r = results())
-        r->handleSwipe(1);
+    const QSize s = active()->size();
+    drag(QPoint(s.width() / 10, s.height() / 3), QPoint(s.width() * 9 / 10, s.height() / 3));
+}
+
+void QuizWorld::doubleTap(QWidget *target)
+{
+    QWidget *view = active();
+    const QPoint centre = target->mapTo(view, target->rect().center());
+    auto [w, local] = under(view, centre);
+    // The events of one double click, each once (QTest's own double click makes the window system
+    // add a second double-click event of its own).
+    const QPointF global = w->mapToGlobal(QPointF(local));
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
     settle();
 }
 

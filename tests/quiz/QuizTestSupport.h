@@ -61,9 +61,13 @@ public:
     // Taps the answer that holds the record's right answer / the n-th wrong answer (1 to 3).
     void tapRight() { tap(1); }
     void tapWrong(int n) { tap(n + 1); }
+    // A mouse drag across the view on screen, as a user pages.
+    void drag(QPoint from, QPoint to);
     void swipeLeft();
     void swipeRight();
     bool backKey();
+    // A double tap (double click) on the middle of `target`, delivered to whatever lies there.
+    void doubleTap(QWidget *target);
     void resize(QSize size);
 
     // Writes a diagram of w by h pixels into the image folder under `name`.
