@@ -60,11 +60,13 @@ protected:
 
     // A launch of the application: a new run (new controller, new shared operations) on the
     // files that are stored, in a window of the given size.
-    void launch(QSize size = QSize(320, 480))
+    void launch(QSize size = QSize(320, 480), const std::function<void()> &beforeStart = {})
     {
         app.reset();
         OneTimeOperations::resetForTests();
         Constants::resetToStartValues();
+        if (beforeStart)
+            beforeStart();
         platform::Stage::instance()->setSize(QSize());
         app = std::make_unique<PellitonZAVIRavuruzedProd>();
         app->resize(size);
@@ -142,7 +144,28 @@ protected:
                                 {QStringLiteral("INDEX"), QString::number(i)}};
         return rows;
     }
-    static QDateTime at(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
+    // The stand-in's last update, as the gateway stores it.
+    static QDateTime serverLastUpdate() { return QDateTime(QDate(2024, 9, 2), QTime(8, 30)); }
+    // Waits until `view` is the first tab's current view.
+    template <class T> T *waitForView()
+    {
+        T *found = nullptr;
+        testsupport::waitFor([&] {
+            found = qobject_cast<T *>(activeView());
+            return found != nullptr && !app->navigator(0)->isTransitioning();
+        });
+        return found;
+    }
+    // A return to the home by pop, from a screen pushed over it.
+    PellitonHomeView *popBackFrom(const std::function<void()> &push)
+    {
+        push();
+        testsupport::waitFor([&] { return !home() && !app->navigator(0)->isTransitioning(); });
+        app->navigator(0)->popView();
+        PellitonHomeView *view = waitForView<PellitonHomeView>();
+        settle();
+        return view;
+    }
 
     testsupport::ScopedStorage storage;
     standin::StandinServer server;

@@ -1,0 +1,360 @@
+// Cache freshness of the sections list and the question caches, and what a questions reply does.
+#include "HomeFixture.h"
+
+#include "model/UserProfile.h"
+#include "platform/navigator/TabbedApplication.h"
+#include "views/Login.h"
+#include "views/MCQs.h"
+
+namespace {
+
+struct FreshnessRow {
+    const char *name;
+    bool dateFile;
+    bool lastUpdate;
+    qint64 lastUpdateMinusDownload; // ms
+    bool stale;
+};
+
+class Freshness : public ::testing::TestWithParam<FreshnessRow>
+{
+};
+
+TEST_P(Freshness, StaleOnlyWhenTheLastUpdateIsLater)
+{
+    testsupport::ScopedStorage storage;
+    DataPersistence files;
+    const QDateTime downloaded = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    if (GetParam().dateFile)
+        files.saveData({downloaded}, QStringLiteral("CATEGORIES_UPDATE_FILENAME"));
+    if (GetParam().lastUpdate)
+        files.saveData({downloaded.addMSecs(GetParam().lastUpdateMinusDownload)},
+                       PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    EXPECT_EQ(PellitonHomeView::checkIfOutOfDate(files, QStringLiteral("CATEGORIES_UPDATE_FILENAME")),
+              GetParam().stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, Freshness,
+                         ::testing::Values(FreshnessRow{"noDateFile", false, true, 1, false},
+                                           FreshnessRow{"noLastUpdate", true, false, 0, false},
+                                           FreshnessRow{"neither", false, false, 0, false},
+                                           FreshnessRow{"equal", true, true, 0, false},
+                                           FreshnessRow{"laterBy1ms", true, true, 1, true},
+                                           FreshnessRow{"earlierBy1ms", true, true, -1, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(Freshness, DatesThatAreNotDatesCountAsMissing)
+{
+    testsupport::ScopedStorage storage;
+    DataPersistence files;
+    files.saveData({QStringLiteral("2024-09-02")}, QStringLiteral("CATEGORIES_UPDATE_FILENAME"));
+    files.saveData({QDateTime::currentDateTime()}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    EXPECT_FALSE(PellitonHomeView::checkIfOutOfDate(files, QStringLiteral("CATEGORIES_UPDATE_FILENAME")));
+}
+
+// The stand-in's last update is stored again at every page build, so the cases date their caches
+// from it: equal is fresh, one millisecond earlier is stale.
+class HomeCache : public HomeFixture
+{
+protected:
+    void storeSectionsDated(qint64 msBeforeLastUpdate)
+    {
+        storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+        files().saveData({serverLastUpdate().addMSecs(-msBeforeLastUpdate)},
+                         PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+        files().saveData({serverLastUpdate()}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    }
+    void storeQuestionsDated(const QString &suffix, qint64 msBeforeLastUpdate, int count = 12)
+    {
+        files().saveData(questionRows(count, QStringLiteral("cached")),
+                         QStringLiteral("PLCategory") + suffix);
+        files().saveData({serverLastUpdate().addMSecs(-msBeforeLastUpdate)},
+                         QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIX") + suffix);
+    }
+};
+
+TEST_F(HomeCache, FreshLaunchUsesAStaleListWithoutACall)
+{
+    storeSectionsDated(1);
+    launch();
+    settle();
+    EXPECT_EQ(home()->sectionButtons().size(), 2);
+    EXPECT_TRUE(calls(QStringLiteral("getSectionsByBoard")).isEmpty());
+}
+
+TEST_F(HomeCache, KillCacheFetchesTheListAtLaunch)
+{
+    storeSectionsDated(0);
+    launch(QSize(320, 480), [] { Constants::KILL_CACHE = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return home()->sectionButtons().size() == 4; }));
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), 1);
+}
+
+struct PopRow {
+    const char *name;
+    qint64 msBeforeLastUpdate;
+    bool fetches;
+};
+
+class PoppedLoadUp : public HomeCache, public ::testing::WithParamInterface<PopRow>
+{
+};
+
+TEST_P(PoppedLoadUp, FetchesOnlyAStaleList)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    // The list as the earlier download left it, dated against the server's last update.
+    files().saveData({serverLastUpdate().addMSecs(-GetParam().msBeforeLastUpdate)},
+                     PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    server.clearRequests();
+    PellitonHomeView *view = popBackFrom([&] { app->navigator(0)->pushView<Login>(controller()); });
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->startedFromPop());
+    settle();
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), GetParam().fetches ? 1 : 0);
+    // A stale list is replaced by the server's four AQA sections.
+    EXPECT_EQ(view->sectionButtons().size(), GetParam().fetches ? 4 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, PoppedLoadUp,
+                         ::testing::Values(PopRow{"equal", 0, false}, PopRow{"laterBy1ms", 1, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(HomeCache, PopAfterResetOptionsKeepsTheOptionsPage)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    Constants::INITIAL_OPTIONS = true;
+    Constants::RESETTING_OPTIONS = true;
+    files().saveData({}, PellitonHomeView::OPTIONS_UPDATE_FILENAME);
+    PellitonHomeView *view = popBackFrom([&] { app->navigator(0)->pushView<Login>(controller()); });
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->optionsPageShown());
+    EXPECT_TRUE(view->sectionButtons().isEmpty());
+    // Earlier choices in this run: the start button saves new options; help stays hidden.
+    EXPECT_EQ(view->startButton()->getText(), QStringLiteral("Save new options"));
+    EXPECT_TRUE(view->helpButton()->isHidden());
+    EXPECT_TRUE(view->chartButton()->isHidden());
+}
+
+struct PressRow {
+    const char *name;
+    qint64 msBeforeLastUpdate; // -1: no date file
+    bool killCache;
+    bool downloads;
+};
+
+class SectionPress : public HomeCache, public ::testing::WithParamInterface<PressRow>
+{
+};
+
+TEST_P(SectionPress, ReusesAFreshCache)
+{
+    storeSectionsDated(0);
+    if (GetParam().msBeforeLastUpdate >= 0) {
+        storeQuestionsDated(QStringLiteral("RiversAQA"), GetParam().msBeforeLastUpdate);
+    } else {
+        files().saveData(questionRows(12, QStringLiteral("cached")), QStringLiteral("PLCategoryRiversAQA"));
+    }
+    launch();
+    settle();
+    Constants::KILL_CACHE = GetParam().killCache;
+    server.clearRequests();
+    PLButton *rivers = sectionButton(QStringLiteral("Rivers"));
+    ASSERT_TRUE(rivers);
+    click(rivers);
+    if (!GetParam().downloads) {
+        // At once: no call, no downloading label.
+        EXPECT_EQ(rivers->getText(), QStringLiteral("Rivers"));
+        ASSERT_TRUE(waitForView<MCQs>());
+        EXPECT_TRUE(calls(QStringLiteral("getQuestionsMinBySection")).isEmpty());
+        QStringList texts;
+        for (const QVariant &q : controller()->questionData())
+            texts << q.toMap().value(QStringLiteral("QUESTION")).toString();
+        EXPECT_EQ(texts.size(), 12);
+        EXPECT_TRUE(texts.first().startsWith(QStringLiteral("cached")));
+        // Reusing the cache neither rewrites it nor touches its date.
+        EXPECT_TRUE(
+            files().readData(QStringLiteral("PLCategoryRiversAQA")).first().toMap().value("QUESTION") ==
+            QStringLiteral("cached0"));
+    } else {
+        EXPECT_EQ(rivers->getText(), PellitonHomeView::DOWNLOADING_LABEL);
+        ASSERT_TRUE(waitForView<MCQs>());
+        EXPECT_EQ(calls(QStringLiteral("getQuestionsMinBySection")).size(), 1);
+        EXPECT_FALSE(
+            controller()->questionData().first().toMap().value("QUESTION").toString().startsWith("cached"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, SectionPress,
+                         ::testing::Values(PressRow{"equal", 0, false, false},
+                                           PressRow{"noDateFile", -1, false, false},
+                                           PressRow{"laterBy1ms", 1, false, true},
+                                           PressRow{"killCache", 0, true, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(HomeCache, AnotherBoardUsesAnotherCache)
+{
+    storeSectionsDated(0);
+    storeQuestionsDated(QStringLiteral("RiversOCR"), 0);
+    launch();
+    settle();
+    click(sectionButton(QStringLiteral("Rivers")));
+    ASSERT_TRUE(waitForView<MCQs>());
+    EXPECT_EQ(calls(QStringLiteral("getQuestionsMinBySection")).size(), 1);
+}
+
+TEST_F(HomeCache, PressesBeforeTheRepliesOpenOneQuizOnTheLatest)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    click(sectionButton(QStringLiteral("Rivers")));
+    click(sectionButton(QStringLiteral("Coasts")));
+    click(sectionButton(QStringLiteral("Rivers")));
+    ASSERT_TRUE(waitForView<MCQs>());
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(calls(QStringLiteral("getQuestionsMinBySection")).size(), 3);
+    // One quiz, on the latest press, named by the section and not by its downloading label.
+    EXPECT_EQ(app->navigator(0)->length(), 2);
+    EXPECT_EQ(controller()->sectionTitle(), QStringLiteral("Rivers"));
+    EXPECT_EQ(controller()->sectionDisplayName(), QStringLiteral("Rivers"));
+    // Every reply is stored under its own section.
+    EXPECT_EQ(files().readData(QStringLiteral("PLCategoryCoastsAQA")).size(),
+              server.questions(QStringLiteral("Coasts")).size());
+    EXPECT_EQ(files().readData(QStringLiteral("PLCategoryRiversAQA")).size(),
+              server.questions(QStringLiteral("Rivers")).size());
+    const QString first = controller()->questionData().first().toMap().value("QUESTION").toString();
+    bool fromRivers = false;
+    for (const QVariant &q : server.questions(QStringLiteral("Rivers")))
+        fromRivers = fromRivers || q.toMap().value("QUESTION").toString() == first;
+    EXPECT_TRUE(fromRivers);
+}
+
+TEST_F(HomeCache, ReplyAfterLeavingIsStoredAndOpensNothing)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    click(sectionButton(QStringLiteral("Coasts")));
+    app->setSelectedIndex(1);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return !files().readData(QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXCoastsAQA")).isEmpty();
+    }));
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(files().readData(QStringLiteral("PLCategoryCoastsAQA")).size(),
+              server.questions(QStringLiteral("Coasts")).size());
+    EXPECT_EQ(app->navigator(0)->length(), 1);
+    EXPECT_FALSE(qobject_cast<MCQs *>(activeView()));
+}
+
+TEST_F(HomeCache, ReplyIsStoredUnderTheChoicesOfItsRequest)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    click(sectionButton(QStringLiteral("Coasts")));
+    Constants::BOARD_CHOICE = QStringLiteral("OCR");
+    ASSERT_TRUE(waitForView<MCQs>());
+    EXPECT_FALSE(files().readData(QStringLiteral("PLCategoryCoastsAQA")).isEmpty());
+    EXPECT_FALSE(files().readData(QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXCoastsAQA")).isEmpty());
+    EXPECT_TRUE(files().readData(QStringLiteral("PLCategoryCoastsOCR")).isEmpty());
+}
+
+TEST_F(HomeCache, EmptyReplyStoresAnEmptyListAndOpensNoQuiz)
+{
+    storeSectionsDated(0);
+    server.setReplyOverride(QStringLiteral("getQuestionsMinBySection"), QVariantList{});
+    launch();
+    settle();
+    PLButton *coasts = sectionButton(QStringLiteral("Coasts"));
+    click(coasts);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return !files().readData(QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXCoastsAQA")).isEmpty();
+    }));
+    settle();
+    QTest::qWait(30);
+    EXPECT_TRUE(files().readData(QStringLiteral("PLCategoryCoastsAQA")).isEmpty());
+    EXPECT_EQ(home(), activeView());
+    EXPECT_EQ(coasts->getText(), PellitonHomeView::DOWNLOADING_LABEL);
+    // The cache is empty, so the next press asks again.
+    click(coasts);
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return calls(QStringLiteral("getQuestionsMinBySection")).size() == 2; }));
+}
+
+TEST_F(HomeCache, LastUseIsReportedOnceADay)
+{
+    storeSectionsDated(0);
+    UserProfile profile;
+    profile.setUsername(QStringLiteral("sam"));
+    profile.setEmail(QStringLiteral("sam@example.invalid"));
+    profile.setRegistered(true);
+    files().saveData({QVariant::fromValue(profile)}, PellitonHomeView::MEMBER_PROFILE_FILENAME);
+    launch();
+    settle();
+    auto reports = [&] {
+        int n = 0;
+        for (const auto &p : server.requestsOfKind(QStringLiteral("web")))
+            if (p.method == QLatin1String("updateUserDate.php")) {
+                ++n;
+                EXPECT_EQ(p.formValue(QStringLiteral("email")), QStringLiteral("sam@example.invalid"));
+            }
+        return n;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return reports() == 1; }));
+    const QVariantList due = files().readData(QStringLiteral("LAST_USED_DATE"));
+    ASSERT_EQ(due.size(), 1);
+    EXPECT_NEAR(double(QDateTime::currentDateTime().msecsTo(due[0].toDateTime())), 86400000.0, 10000.0);
+
+    // Not due yet: nothing more.
+    launch();
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(reports(), 1);
+
+    // Due (the stored moment has passed): reported again.
+    files().saveData({QDateTime::currentDateTime().addSecs(-1)}, QStringLiteral("LAST_USED_DATE"));
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reports() == 2; }));
+}
+
+TEST_F(HomeCache, LastUseWithoutAnAddressIsWrittenButNotSent)
+{
+    storeSectionsDated(0);
+    launch();
+    settle();
+    QTest::qWait(30);
+    EXPECT_EQ(files().readData(QStringLiteral("LAST_USED_DATE")).size(), 1);
+    for (const auto &p : server.requestsOfKind(QStringLiteral("web")))
+        EXPECT_NE(p.method, QStringLiteral("updateUserDate.php"));
+}
+
+TEST_F(HomeFixture, OnlyTheLastBoardPickIsStored)
+{
+    launch();
+    click(home()->boardOptionsBar()->buttons().at(0));
+    click(home()->boardOptionsBar()->buttons().at(2));
+    click(home()->startButton());
+    EXPECT_EQ(files().readData(PellitonHomeView::OPTIONS_UPDATE_FILENAME),
+              (QVariantList{QStringLiteral("OCR"), QString(), QString()}));
+    EXPECT_EQ(files().readData(PellitonHomeView::CATEGORIES_FILENAME), QVariantList{});
+    ASSERT_TRUE(testsupport::waitFor([&] { return !calls(QStringLiteral("getSectionsByBoard")).isEmpty(); }));
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard"))[0].args, QVariantList{QStringLiteral("OCR")});
+}
+
+TEST_F(HomeFixture, StartButtonIgnoresPressesUntilABoardIsPicked)
+{
+    launch();
+    click(home()->startButton());
+    QTest::qWait(20);
+    EXPECT_TRUE(files().readData(PellitonHomeView::OPTIONS_UPDATE_FILENAME).isEmpty());
+    EXPECT_TRUE(home()->optionsPageShown());
+}
+
+} // namespace
