@@ -4,6 +4,8 @@
 
 #include "math/display/mathml/MathMLTokens.h"
 
+#include <limits>
+
 using namespace mathml;
 using namespace mathmltest;
 
@@ -168,7 +170,9 @@ TEST_P(TheMaxWidthTest, WrappingEndsForAnyWidth)
               QStringLiteral("meanderacrosstheirfloodplains") + nbsp + QStringLiteral("anddepositsilt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, TheMaxWidthTest, ::testing::Values(-50, 0, 1, 2, 3, 5, 11, 40, 2000));
+INSTANTIATE_TEST_SUITE_P(Widths, TheMaxWidthTest,
+                         ::testing::Values(std::numeric_limits<int>::min(), -50, 0, 1, 2, 3, 5, 11, 40, 2000,
+                                           std::numeric_limits<int>::max()));
 
 TEST_F(MathMLFixture, TallerItemRecentresTheLine)
 {

@@ -241,6 +241,8 @@ std::unique_ptr<DisplayContainer> MathML::parse(const XmlNode &xml, std::optiona
         _line.clear();
         throw;
     }
+    // The caller owns the drawing from here on; the line keeps no pointer into it.
+    _line.clear();
     return container;
 }
 
@@ -297,7 +299,7 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
         do {
             const QString R = F->field.text();
             const int lineStart = startX;
-            const int i = F->field.charIndexAt(QPointF(theMaxWidth - startX - 2, 5));
+            const int i = F->field.charIndexAt(QPointF(double(theMaxWidth) - startX - 2, 5));
             const bool blankAtProbe = i >= 0 && i < R.size() && R[i] == QLatin1Char(' ');
             QString P = i >= 0 ? R.left(i) : QString();
             startX = 0;
@@ -315,7 +317,7 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
                 ++lead;
             auto piece = generateTextField();
             piece->field.setText(P.mid(lead));
-            if (piece->field.textWidth() > theMaxWidth - lineStart && piece->field.length() > 1)
+            if (piece->field.textWidth() > double(theMaxWidth) - lineStart && piece->field.length() > 1)
                 throw MathMLError(QStringLiteral("the text field is too long!") + P);
             pieces.push_back(std::move(piece));
             // The rest starts the next line: its leading blanks go now, so that a break that falls
