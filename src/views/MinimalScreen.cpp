@@ -1,5 +1,7 @@
 #include "views/MinimalScreen.h"
 
+#include "controller/PellitonFatController.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,6 +14,8 @@ MinimalScreen::MinimalScreen(const QString &name, const QString &title, const QS
 void MinimalScreen::creationComplete()
 {
     setTitle(_titleText);
+    if (auto *controller = qobject_cast<PellitonFatController *>(data()))
+        controller->setTheCurrentView(objectName() + QLatin1Char('@') + QString::number(quintptr(this), 16));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(_text, this);
     label->setObjectName(objectName() + QStringLiteral("Text"));

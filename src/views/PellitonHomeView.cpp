@@ -467,7 +467,9 @@ void PellitonHomeView::handleResize()
         app->tabBar()->setFont(font);
     }
 
-    busyIndicator->setGeometry(int(W / 2 - 40 * f.x), int(H / 2 - 40 * f.y), int(80 * f.x), int(8 * f.y) + 4);
+    if (busyIndicator)
+        busyIndicator->setGeometry(int(W / 2 - 40 * f.x), int(H / 2 - 40 * f.y), int(80 * f.x),
+                                   int(8 * f.y) + 4);
 
     if (HomeScreenOrientationValues::needsLayout(theOrientation))
         onOrientationChange();
@@ -1200,6 +1202,8 @@ void PellitonHomeView::categoryPressed(PLButton *button)
         installQuestionsResponder();
         return;
     }
+    // Downloads still pending are answered by this press: their replies open nothing.
+    ++latestQuestionRequest();
     _fatController->setQuestionData(randomisePositonings(cached));
     goMCQs();
 }
@@ -1236,16 +1240,16 @@ void PellitonHomeView::getQuestionsMinResult_resultHandler(const QVariant &reply
         return;
     const QVariantList rows = storeQuestions(*getDataPersistenceManager(), reply, request);
     // Only the reply to the latest press opens a quiz, and only while this home screen is shown.
+    // A reply that opens nothing leaves the controller's questions alone: they may be the ones of a
+    // quiz in progress.
     const bool latest = request.number == 0 || request.number == latestQuestionRequest();
-    if (!latest)
+    if (!latest || rows.isEmpty() || !isCurrentHome())
         return;
+    // The press is answered: a repeated reply to it opens nothing more.
+    if (request.number != 0)
+        ++latestQuestionRequest();
     _fatController->setQuestionData(rows);
-    if (!rows.isEmpty() && isCurrentHome()) {
-        // The press is answered: a repeated reply to it opens nothing more.
-        if (request.number != 0)
-            ++latestQuestionRequest();
-        goMCQs();
-    }
+    goMCQs();
 }
 
 void PellitonHomeView::goMCQs()

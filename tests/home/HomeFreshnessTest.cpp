@@ -358,3 +358,26 @@ TEST_F(HomeFixture, StartButtonIgnoresPressesUntilABoardIsPicked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HomeCache, PendingDownloadDoesNotDisturbAQuizOpenedFromTheCache)
+{
+    storeSectionsDated(0);
+    storeQuestionsDated(QStringLiteral("RiversAQA"), 0);
+    launch();
+    settle();
+    click(sectionButton(QStringLiteral("Coasts"))); // no cache: downloads
+    click(sectionButton(QStringLiteral("Rivers"))); // cached: opens at once
+    ASSERT_TRUE(waitForView<MCQs>());
+    const QVariantList playing = controller()->questionData();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return !files().readData(QStringLiteral("PLCategoryCoastsAQA")).isEmpty(); }));
+    settle();
+    QTest::qWait(30);
+    EXPECT_EQ(controller()->questionData(), playing);
+    EXPECT_EQ(controller()->sectionTitle(), QStringLiteral("Rivers"));
+    EXPECT_EQ(app->navigator(0)->length(), 2);
+}
+
+} // namespace

@@ -76,3 +76,40 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
                          [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(HomeFixture, TurningTheDeviceLaysTheSectionsPageOutAgain)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    launch(QSize(320, 480));
+    ASSERT_TRUE(home()->sectionsPageShown());
+    EXPECT_EQ(Constants::ORIENTATION, Constants::PORTRAIT);
+    EXPECT_EQ(home()->sectionButtons().first()->x(), 5);
+    EXPECT_FALSE(home()->findChild<QWidget *>(QStringLiteral("notepad"))->isVisible());
+    app->resize(480, 320);
+    EXPECT_EQ(Constants::ORIENTATION, Constants::LANDSCAPE);
+    EXPECT_DOUBLE_EQ(Constants::SCALE_X, 1.5);
+    EXPECT_DOUBLE_EQ(Constants::SCALE_Average, 1.0);
+    EXPECT_EQ(home()->sectionButtons().first()->x(), int(240 + 5 * 1.5));
+    EXPECT_TRUE(home()->findChild<QWidget *>(QStringLiteral("notepad"))->isVisible());
+    // A square screen keeps the orientation it had.
+    app->resize(400, 400);
+    EXPECT_EQ(Constants::ORIENTATION, Constants::LANDSCAPE);
+    EXPECT_EQ(controller()->deviceSize(), QRectF(0, 0, 400, 400));
+}
+
+TEST_F(HomeFixture, TheOptionsPageIsBuiltAgainAtEveryResizeWhileDue)
+{
+    launch(QSize(320, 480));
+    click(home()->boardOptionsBar()->buttons().at(1));
+    EXPECT_TRUE(home()->startButtonEnabled());
+    app->resize(480, 320);
+    EXPECT_TRUE(home()->optionsPageShown());
+    // Every build starts with the start button disabled; the bar keeps its pick.
+    EXPECT_FALSE(home()->startButtonEnabled());
+    EXPECT_EQ(home()->boardOptionsBar()->selectedIndex(), 1);
+    EXPECT_GE(home()->boardOptionsBar()->mapTo(home(), QPoint(0, 0)).x(), 240);
+}
+
+} // namespace
