@@ -45,12 +45,13 @@ TEST_P(StartUp, ControllerRatingLoadUpAndLogin)
     launch();
     settle();
     // The re-login's reply is stored before the next creation reads the profile.
-    if (row.registered)
+    if (row.registered) {
         ASSERT_TRUE(testsupport::waitFor([&] {
             const QVariantList stored = files().readData(PellitonHomeView::MEMBER_PROFILE_FILENAME);
             return !stored.isEmpty() &&
                    stored.first().value<UserProfile>().firstName() == QLatin1String("Tom");
         }));
+    }
     controller()->setHistoricQuestionNumber(5);
     PellitonHomeView *view = home();
     if (row.creation == Creation::NewPush) {
@@ -239,8 +240,9 @@ TEST_P(RatingChoice, AnswersChangeThePrompting)
     EXPECT_EQ(rating->autoPrompt(), GetParam().autoPrompt);
     EXPECT_EQ(rating->significantEventsUntilPrompt(), GetParam().eventsUntilPrompt);
     EXPECT_EQ(!opened.isEmpty(), GetParam().storeOpened);
-    if (GetParam().button != 0)
+    if (GetParam().button != 0) {
         EXPECT_EQ(rating->significantEventCount(), 0);
+    }
     // The counts outlive the run.
     launch();
     EXPECT_EQ(rating->autoPrompt(), GetParam().autoPrompt);
