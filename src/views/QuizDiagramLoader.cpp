@@ -62,6 +62,12 @@ QString QuizDiagramLoader::locationFor(const QString &folder, const QString &nam
     if (!isPlainFileName(name))
         return {};
     QString root = EditionSettings::string(QStringLiteral("imageRoot"));
+    if (root.isEmpty()) {
+        // The content server that answers the gateway also serves the diagrams, below its root.
+        const QUrl gateway(EditionSettings::string(QStringLiteral("gateway")));
+        if (gateway.isValid() && isRemote(gateway.toString()))
+            root = gateway.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    }
     if (isRemote(root)) {
         if (!root.endsWith(QLatin1Char('/')))
             root += QLatin1Char('/');

@@ -10,8 +10,8 @@ class QNetworkReply;
 
 // Loads one question diagram from the edition's image folder, asynchronously: the result always
 // arrives on a later turn of the event loop, as loaded() or failed(). The folder lies below the
-// image root, a setting ("imageRoot"): a local folder (empty: the application's own folder) or an
-// http(s) address.
+// image root: the setting "imageRoot" (a local folder or an http(s) address) when given, else the
+// root of the content server's gateway address, else the application's own folder.
 //
 // The diagram's name comes from the content server, so it must be a plain file name: a name with a
 // path separator, a drive colon, a "..", a control character or none at all fails to load and

@@ -9,6 +9,7 @@
 #include "platform/display/Snapshot.h"
 #include "platform/display/SvgArt.h"
 #include "platform/display/TextField.h"
+#include "platform/gestures/GestureRecognizer.h"
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/TabbedApplication.h"
 #include "platform/navigator/ViewNavigator.h"
@@ -116,6 +117,9 @@ void Results::setUp()
     _values.theStage = {double(stage.width()), double(stage.height())};
     _values.scaleFactorAverage = sa;
     connect(platform::Stage::instance(), &platform::Stage::resized, this, &Results::handleResize);
+    auto *gestures = new platform::GestureRecognizer(this);
+    connect(gestures, &platform::GestureRecognizer::swipe, this,
+            [this](platform::GestureRecognizer::Direction, int offsetX) { handleSwipe(offsetX); });
 
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (auto *app = qobject_cast<platform::TabbedApplication *>(w)) {

@@ -14,11 +14,6 @@ using namespace quiztest;
 
 namespace {
 
-template <class T> std::string caseName(const ::testing::TestParamInfo<T> &row)
-{
-    return row.param.name;
-}
-
 // Steps: "R" right answer, "W1".."W3" a wrong answer, "review" a swipe right into the review,
 // "back" the review's swipe left back to the question.
 struct TapCase {

@@ -9,6 +9,7 @@
 #include "platform/navigator/ActionBar.h"
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/ViewNavigator.h"
+#include "platform/storage/PrivateStorage.h"
 #include "skins/Fonts.h"
 #include "views/MCQBaseView.h"
 #include "views/MCQs.h"
@@ -17,11 +18,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace quiztest {
 
@@ -128,17 +136,6 @@ PLButton *button(platform::View *view, int k)
     return view ? view->findChild<PLButton *>(QStringLiteral("answer%1").arg(k)) : nullptr;
 }
 
-void QuizWorld::tap(int k)
-{
-    PLButton *b = button(active(), k);
-    if (!b)
-        return;
-    const QPoint centre(b->width() / 2, b->height() / 2);
-    QTest::mousePress(b, Qt::LeftButton, {}, centre);
-    QTest::mouseRelease(b, Qt::LeftButton, {}, centre);
-    settle();
-}
-
 namespace {
 
 // The deepest widget under a point of `view`, and the point in its coordinates.
@@ -151,6 +148,20 @@ std::pair<QWidget *, QPoint> under(QWidget *view, QPoint p)
 }
 
 } // namespace
+
+void QuizWorld::tap(int k)
+{
+    PLButton *b = button(active(), k);
+    if (!b)
+        return;
+    // The tap lands on whatever takes it at the button's place: nothing, while the buttons are
+    // hidden or not taking taps.
+    const QPoint centre = b->mapTo(active(), QPoint(b->width() / 2, b->height() / 2));
+    auto [w, local] = under(active(), centre);
+    QTest::mousePress(w, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, local);
+    settle();
+}
 
 void QuizWorld::drag(QPoint from, QPoint to)
 {
@@ -206,9 +217,10 @@ bool QuizWorld::backKey()
 
 void QuizWorld::resize(QSize size)
 {
+    // The application object follows the stage into the device size before the screens do.
+    _controller->setDeviceSize(QRectF(QPointF(0, 0), QSizeF(size)));
     _app->resize(size);
     platform::Stage::instance()->setSize(size);
-    _controller->setDeviceSize(QRectF(QPointF(0, 0), QSizeF(size)));
     settle();
 }
 
@@ -231,6 +243,54 @@ void QuizWorld::writeDiagram(const QString &name, int w, int h)
     p.drawText(QRectF(0, h * 0.78, w, h * 0.2), Qt::AlignCenter, QStringLiteral("meander"));
     p.end();
     image.save(QDir(imageFolder()).filePath(name), "PNG");
+}
+
+void playToEnd(QuizWorld &world, const QList<int> &missed)
+{
+    while (MCQs *quiz = world.quiz()) {
+        const int n = quiz->questionNumberText().section(QLatin1Char(' '), 1, 1).toInt();
+        if (missed.contains(n))
+            world.tapWrong(1);
+        world.tapRight();
+        world.swipeLeft();
+        if (world.quiz() == quiz)
+            break;
+    }
+}
+
+QJsonValue readWithPeer(const QString &key)
+{
+    const std::optional<QByteArray> bytes = platform::PrivateStorage::read(key);
+    if (!bytes) {
+        ADD_FAILURE() << "no stored file " << key.toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    const QString peers = testsupport::sourceDir() + QStringLiteral("/tests/peers");
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty() || !QFileInfo::exists(peers + QStringLiteral("/node_modules/amf3-ts/package.json"))) {
+        ADD_FAILURE() << "node or amf3-ts missing; run scripts/install-deps";
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QProcess peer;
+    peer.setWorkingDirectory(peers);
+    peer.start(node, {QStringLiteral("amf3-peer.js"), QStringLiteral("decode")});
+    if (!peer.waitForStarted(10000)) {
+        ADD_FAILURE() << "node did not start";
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    peer.write(bytes->toHex());
+    peer.closeWriteChannel();
+    if (!peer.waitForFinished(30000) || peer.exitCode() != 0) {
+        ADD_FAILURE() << "peer failed: " << peer.readAllStandardError().toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + peer.readAllStandardOutput() + "]", &error);
+    if (error.error != QJsonParseError::NoError) {
+        ADD_FAILURE() << "peer output is not JSON: " << error.errorString().toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return doc.array().first();
 }
 
 } // namespace quiztest

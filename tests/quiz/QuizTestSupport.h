@@ -5,10 +5,14 @@
 #include "platform/navigator/TabbedApplication.h"
 #include "platform/navigator/View.h"
 
+#include <QJsonValue>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 
 class MCQs;
 class MCQsHistoric;
@@ -20,6 +24,12 @@ class RecordingDialogBackend;
 }
 
 namespace quiztest {
+
+// The name of a table row, for TEST_P tables whose rows carry a `name`.
+template <class T> std::string caseName(const ::testing::TestParamInfo<T> &row)
+{
+    return row.param.name;
+}
 
 // The first view of the tab, standing in for the home screen.
 class StubHome : public platform::View
@@ -82,5 +92,13 @@ private:
 };
 
 PLButton *button(platform::View *view, int k);
+
+// Plays the quiz on screen to its end: a right answer on each question, after a wrong tap on the
+// questions whose 1-based number is in `missed`, and a swipe on.
+void playToEnd(QuizWorld &world, const QList<int> &missed = {});
+
+// The stored file `key` as the independent AMF peer (amf3-ts, tests/peers) reads it: its tagged
+// JSON, or an undefined value after a reported failure.
+QJsonValue readWithPeer(const QString &key);
 
 } // namespace quiztest

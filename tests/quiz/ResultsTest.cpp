@@ -1,0 +1,304 @@
+#include "QuizTestSupport.h"
+
+#include "controller/PellitonFatController.h"
+#include "model/Constants.h"
+#include "model/DataPersistence.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/services/Analytics.h"
+#include "views/MCQs.h"
+#include "views/MCQsHistoric.h"
+#include "views/PellitonHomeView.h"
+#include "views/Results.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quiztest;
+
+namespace {
+
+const QString history = QStringLiteral("RiversAQA_percentages");
+
+// The attempts stored for the section, as (Attempt, Score) pairs, read by our own reader.
+QList<std::pair<int, int>> attempts(QuizWorld &world)
+{
+    QList<std::pair<int, int>> out;
+    const QVariantList stored = world.controller()->dataPersistence()->readData(history);
+    if (stored.isEmpty())
+        return out;
+    for (const QVariant &a : stored.first().toList())
+        out.append({a.toMap().value("Attempt").toInt(), a.toMap().value("Score").toInt()});
+    return out;
+}
+
+using Attempts = QList<std::pair<int, int>>;
+
+void retry(QuizWorld &world, int choice)
+{
+    ASSERT_NE(world.results(), nullptr);
+    world.results()->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
+    ASSERT_NE(world.dialogs()->openDialog(Results::RETRY_DIALOG), nullptr);
+    world.dialogs()->close(Results::RETRY_DIALOG, choice);
+    world.settle();
+}
+
+TEST(Results, FirstAttemptMakesTheHistoryAndTheAmfPeerReadsIt)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world, {2, 5, 9});
+    Results *results = world.results();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->percentageText(), "70%");
+    EXPECT_EQ(results->messageLines(), QStringList({"Fantastic effort!", " You're coming on well"}));
+    EXPECT_EQ(results->editionLine(), "ZAVI Ravuruzed - Rivers");
+    EXPECT_EQ(attempts(world), Attempts({{1, 70}}));
+
+    const QJsonValue peer = readWithPeer(history);
+    const QJsonArray list = peer.toObject().value("value").toArray();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonArray collection = list.at(0).toArray();
+    ASSERT_EQ(collection.size(), 1);
+    EXPECT_EQ(collection.at(0).toObject(), QJsonObject({{"Attempt", 1}, {"Score", 70}}));
+}
+
+TEST(Results, ThirdAttemptIsAppendedAndAResetStartsAgainAtOne)
+{
+    QuizWorld world;
+    DataPersistence *storage = world.controller()->dataPersistence();
+    const QVariantList two{QVariantMap{{"Attempt", 1}, {"Score", 40}},
+                           QVariantMap{{"Attempt", 2}, {"Score", 60}}};
+    storage->saveData({QVariant(two)}, history);
+    world.startQuiz();
+    playToEnd(world);
+    EXPECT_EQ(attempts(world), Attempts({{1, 40}, {2, 60}, {3, 100}}));
+
+    storage->saveData({QVariant(QVariantList())}, history);
+    retry(world, 1); // new questions
+    playToEnd(world, {1});
+    EXPECT_EQ(attempts(world), Attempts({{1, 90}}));
+}
+
+TEST(Results, ThroughTheReviewAndBackNothingMoreIsSaved)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    world.backKey();
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_FALSE(world.controller()->significantEventAble());
+    world.swipeLeft();
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(world.results()->percentageText(), "100%");
+    EXPECT_EQ(attempts(world), Attempts({{1, 100}}));
+}
+
+TEST(Results, ReachedFirstThroughTheReviewItSavesNothing)
+{
+    QuizWorld world;
+    world.startQuiz();
+    for (int i = 0; i < 9; ++i) {
+        world.tapRight();
+        world.swipeLeft();
+    }
+    world.tapRight(); // the tenth
+    world.swipeRight();
+    world.swipeLeft();
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 10);
+    world.swipeLeft();
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_TRUE(attempts(world).isEmpty());
+}
+
+TEST(Results, SameQuestionsRetryIsNotRecordedButTheNextQuizIs)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    const QVariantList asked = world.controller()->questionData();
+    retry(world, 0); // "Same questions" elsewhere than on Apple devices
+    ASSERT_NE(world.quiz(), nullptr);
+    EXPECT_EQ(world.controller()->questionData(), asked);
+    EXPECT_FALSE(world.controller()->saveResultToGraph());
+    playToEnd(world, {1, 2});
+    EXPECT_EQ(attempts(world), Attempts({{1, 100}}));
+    EXPECT_TRUE(world.controller()->saveResultToGraph());
+    retry(world, 1);
+    playToEnd(world, {3});
+    EXPECT_EQ(attempts(world), Attempts({{1, 100}, {2, 90}}));
+}
+
+TEST(Results, NewQuestionsComeFromTheSectionsCacheShuffled)
+{
+    QuizWorld world(12);
+    QVariantList cached;
+    for (int i = 101; i <= 112; ++i)
+        cached << question(i);
+    world.controller()->dataPersistence()->saveData(cached,
+                                                    PellitonHomeView::CATEGORY_FILENAME_PREFIX + "RiversAQA");
+    world.startQuiz();
+    playToEnd(world);
+    EXPECT_TRUE(world.results()->chartButtonShown()) << "12 questions: the list is not used up";
+    retry(world, 1);
+    const QVariantList now = world.controller()->questionData();
+    ASSERT_EQ(now.size(), 12);
+    QStringList indexes;
+    for (const QVariant &q : now)
+        indexes << q.toMap().value("INDEX").toString();
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes.first(), "101");
+    EXPECT_EQ(indexes.last(), "112");
+    EXPECT_EQ(world.controller()->questionNumber(), 0);
+    EXPECT_EQ(world.controller()->score(), 0);
+}
+
+struct RetryCase {
+    const char *name;
+    bool apple;
+    int choice;
+    const char *leadsTo; // "quiz" or "results"
+    bool dismissed;
+};
+
+class RetryChoices : public ::testing::TestWithParam<RetryCase>
+{
+};
+
+TEST_P(RetryChoices, FollowThePlatformsButtonOrder)
+{
+    const RetryCase &c = GetParam();
+    QuizWorld world;
+    if (c.apple)
+        Constants::setRuntimeVersion(QStringLiteral("IOS 9.3"));
+    world.startQuiz();
+    playToEnd(world);
+    world.results()->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
+    const platform::DialogRequest *shown = world.dialogs()->openDialog(Results::RETRY_DIALOG);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->multipleChoice);
+    EXPECT_EQ(shown->title, Results::RETRY_TITLE);
+    EXPECT_EQ(shown->buttons, c.apple ? QStringList({"Cancel", "Same questions", "New questions"})
+                                      : QStringList({"Same questions", "New questions", "Cancel"}));
+    world.dialogs()->close(Results::RETRY_DIALOG, c.choice);
+    world.settle();
+    EXPECT_EQ(world.quiz() != nullptr, QString::fromLatin1(c.leadsTo) == "quiz");
+    EXPECT_EQ(world.results() != nullptr, QString::fromLatin1(c.leadsTo) == "results");
+    EXPECT_EQ(world.dialogs()->dismissed.contains(Results::RETRY_DIALOG), c.dismissed);
+    Constants::setRuntimeVersion(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RetryChoices,
+                         ::testing::Values(RetryCase{"appleCancel", true, 0, "results", false},
+                                           RetryCase{"appleSame", true, 1, "quiz", false},
+                                           RetryCase{"appleNew", true, 2, "quiz", false},
+                                           RetryCase{"elsewhereSame", false, 0, "quiz", false},
+                                           RetryCase{"elsewhereNew", false, 1, "quiz", false},
+                                           RetryCase{"elsewhereCancel", false, 2, "results", true}),
+                         [](const ::testing::TestParamInfo<RetryCase> &row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(Results, OnlyItsOwnDialogNineOnceLeadsAnywhere)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    const int before = world.navigator()->length();
+    // Another screen's dialog 9 (the class-code alert) closing: nothing.
+    platform::Dialogs::instance()->reportClosed(Results::RETRY_DIALOG, 0);
+    world.settle();
+    ASSERT_NE(world.results(), nullptr);
+    // A double press shows the dialog twice; both closings together push one quiz.
+    auto *retryButton = world.results()->findChild<QAbstractButton *>(QStringLiteral("retryButton"));
+    retryButton->click();
+    retryButton->click();
+    world.dialogs()->close(Results::RETRY_DIALOG, 0);
+    world.dialogs()->close(Results::RETRY_DIALOG, 1);
+    world.settle();
+    ASSERT_NE(world.quiz(), nullptr);
+    EXPECT_EQ(world.navigator()->length(), before + 1);
+    EXPECT_FALSE(world.controller()->saveResultToGraph()) << "the first closing (same questions) was taken";
+}
+
+TEST(Results, BackKeyAndRightSwipeOpenTheReviewNeverAPop)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    const int length = world.navigator()->length();
+    EXPECT_TRUE(world.backKey());
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 10);
+    EXPECT_EQ(world.navigator()->length(), length + 1);
+}
+
+struct NameCase {
+    const char *name;
+    QString section;
+    QString shown;
+};
+
+class EditionLine : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(EditionLine, CutsLongNamesAndDropsTheFreePrefix)
+{
+    const NameCase &c = GetParam();
+    auto [tracker, backEnd] = platform::RecordingAnalytics::install(false);
+    Q_UNUSED(tracker);
+    QuizWorld world;
+    world.controller()->setSectionTitle(c.section);
+    world.startQuiz();
+    playToEnd(world);
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(world.results()->editionLine(), "ZAVI Ravuruzed - " + c.shown);
+    QString whole = c.section;
+    if (whole.startsWith("free_"))
+        whole = whole.mid(5);
+    EXPECT_EQ(world.controller()->sectionDisplayName(), whole);
+    const auto events = backEnd->callsOf("backEvent");
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().fields.value("TopicName").toString(), whole);
+    EXPECT_EQ(events.first().fields.value("Score").toInt(), 100);
+    EXPECT_EQ(events.first().fields.value("GameIdentifier").toString(), "ZAVI Ravuruzed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditionLine,
+                         ::testing::Values(NameCase{"free", "free_Coasts", "Coasts"},
+                                           NameCase{"fiftyFive", QString(55, 'a'), QString(55, 'a')},
+                                           NameCase{"fiftySix", QString(56, 'b'), QString(54, 'b') + "..."}),
+                         [](const ::testing::TestParamInfo<NameCase> &row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(Results, ExactlyTenQuestionsHaveNoChartButtonAndTheSnapshotComesLater)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    Results *results = world.results();
+    EXPECT_FALSE(results->chartButtonShown());
+    EXPECT_TRUE(results->snapshotImage().isNull());
+    QTest::qWait(Results::SNAPSHOT_DELAY_MS + 200);
+    EXPECT_FALSE(results->snapshotImage().isNull());
+}
+
+TEST(Results, TimersAfterTheScreenIsGoneTouchNothing)
+{
+    QuizWorld world;
+    world.startQuiz();
+    playToEnd(world);
+    world.results()->homeClicked();
+    world.settle();
+    EXPECT_EQ(world.active()->objectName(), "StubHome");
+    QTest::qWait(Results::SNAPSHOT_DELAY_MS + 200);
+    SUCCEED();
+}
+
+} // namespace
