@@ -149,23 +149,21 @@ std::pair<QWidget *, QPoint> under(QWidget *view, QPoint p)
 
 } // namespace
 
-void QuizWorld::tap(int k)
+void tapAnswer(platform::View *view, int k)
 {
-    PLButton *b = button(active(), k);
+    PLButton *b = button(view, k);
     if (!b)
         return;
     // The tap lands on whatever takes it at the button's place: nothing, while the buttons are
     // hidden or not taking taps.
-    const QPoint centre = b->mapTo(active(), QPoint(b->width() / 2, b->height() / 2));
-    auto [w, local] = under(active(), centre);
+    const QPoint centre = b->mapTo(view, QPoint(b->width() / 2, b->height() / 2));
+    auto [w, local] = under(view, centre);
     QTest::mousePress(w, Qt::LeftButton, {}, local);
     QTest::mouseRelease(w, Qt::LeftButton, {}, local);
-    settle();
 }
 
-void QuizWorld::drag(QPoint from, QPoint to)
+void dragAcross(platform::View *view, QPoint from, QPoint to)
 {
-    QWidget *view = active();
     if (!view)
         return;
     auto [start, local] = under(view, from);
@@ -174,19 +172,41 @@ void QuizWorld::drag(QPoint from, QPoint to)
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(start, start->mapFrom(view, from + (to - from) * i / 5));
     QTest::mouseRelease(start, Qt::LeftButton, {}, start->mapFrom(view, to));
+}
+
+void swipeAcross(platform::View *view, int direction)
+{
+    const QSize s = view->size();
+    const QPoint left(s.width() / 10, s.height() / 3);
+    const QPoint right(s.width() * 9 / 10, s.height() / 3);
+    if (direction < 0)
+        dragAcross(view, right, left);
+    else
+        dragAcross(view, left, right);
+}
+
+void QuizWorld::tap(int k)
+{
+    tapAnswer(active(), k);
+    settle();
+}
+
+void QuizWorld::drag(QPoint from, QPoint to)
+{
+    dragAcross(active(), from, to);
     settle();
 }
 
 void QuizWorld::swipeLeft()
 {
-    const QSize s = active()->size();
-    drag(QPoint(s.width() * 9 / 10, s.height() / 3), QPoint(s.width() / 10, s.height() / 3));
+    swipeAcross(active(), -1);
+    settle();
 }
 
 void QuizWorld::swipeRight()
 {
-    const QSize s = active()->size();
-    drag(QPoint(s.width() / 10, s.height() / 3), QPoint(s.width() * 9 / 10, s.height() / 3));
+    swipeAcross(active(), 1);
+    settle();
 }
 
 void QuizWorld::doubleTap(QWidget *target)
@@ -207,7 +227,6 @@ void QuizWorld::doubleTap(QWidget *target)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     settle();
 }
-
 bool QuizWorld::backKey()
 {
     const bool consumed = _app->backKey();

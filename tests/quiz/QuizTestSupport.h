@@ -92,6 +92,11 @@ private:
 };
 
 PLButton *button(platform::View *view, int k);
+// Input on a view as a user gives it: a tap on answer button k, a mouse drag, a swipe (-1 to the
+// left, 1 to the right).
+void tapAnswer(platform::View *view, int k);
+void dragAcross(platform::View *view, QPoint from, QPoint to);
+void swipeAcross(platform::View *view, int direction);
 
 // Plays the quiz on screen to its end: a right answer on each question, after a wrong tap on the
 // questions whose 1-based number is in `missed`, and a swipe on.

@@ -1,0 +1,84 @@
+// From the home screen to the results and round again, with the real gateway and diagrams coming
+// from the stand-in content server, input given as taps and mouse swipes.
+#include "../home/HomeFixture.h"
+#include "QuizTestSupport.h"
+
+#include "views/MCQs.h"
+#include "views/Results.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QJsonArray attemptsReadByPeer()
+{
+    const QJsonValue file = quiztest::readWithPeer(QStringLiteral("RiversAQA_percentages"));
+    return file.toObject().value(QStringLiteral("value")).toArray().at(0).toArray();
+}
+
+class QuizEndToEnd : public HomeFixture
+{
+protected:
+    // Plays the quiz on screen to the results: a wrong tap first on the questions in `missed` (by
+    // their 1-based number), then the right one, then a swipe to the left. Checks on the way that
+    // every question that names a diagram shows it. Returns the questions played.
+    int playQuiz(const QList<int> &missed, int *diagrams)
+    {
+        int played = 0;
+        for (int n = 1; n <= 10; ++n) {
+            MCQs *quiz = waitForView<MCQs>();
+            if (!quiz)
+                break;
+            EXPECT_EQ(quiz->questionNumberText(), QStringLiteral("Question: %1 of 10").arg(n));
+            const QString image =
+                controller()->questionData().value(n - 1).toMap().value(QStringLiteral("IMAGE")).toString();
+            if (!image.isEmpty()) {
+                EXPECT_TRUE(testsupport::waitFor([&] { return quiz->diagramInPage(); }))
+                    << image.toStdString();
+                ++*diagrams;
+            }
+            if (missed.contains(n))
+                quiztest::tapAnswer(quiz, 2);
+            quiztest::tapAnswer(quiz, 1);
+            EXPECT_TRUE(quiz->answered());
+            quiztest::swipeAcross(quiz, -1);
+            ++played;
+        }
+        return played;
+    }
+};
+
+TEST_F(QuizEndToEnd, PlaysTenQuestionsRecordsTheAttemptRetriesWithNewQuestionsAndRecordsAgain)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    click(sectionButton(QStringLiteral("Rivers")));
+
+    int diagrams = 0;
+    EXPECT_EQ(playQuiz({3, 7}, &diagrams), 10);
+    Results *results = waitForView<Results>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(controller()->resultsPercentage(), 80);
+    EXPECT_EQ(results->percentageText(), QStringLiteral("80%"));
+    EXPECT_EQ(results->messageLines(),
+              (QStringList{QStringLiteral("Well done!"), QStringLiteral(" You really know your stuff")}));
+    EXPECT_EQ(attemptsReadByPeer(), (QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 80}}}));
+
+    // Retry with new questions: the section's cache, shuffled again.
+    const QVariantList first = controller()->questionData();
+    results->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
+    ASSERT_NE(dialogs->openDialog(Results::RETRY_DIALOG), nullptr);
+    dialogs->close(Results::RETRY_DIALOG, 1);
+    EXPECT_EQ(playQuiz({}, &diagrams), 10);
+    ASSERT_NE(waitForView<Results>(), nullptr);
+    EXPECT_EQ(controller()->resultsPercentage(), 100);
+    EXPECT_NE(controller()->questionData(), first);
+    EXPECT_EQ(attemptsReadByPeer(), (QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 80}},
+                                                QJsonObject{{"Attempt", 2}, {"Score", 100}}}));
+    EXPECT_GT(diagrams, 0) << "the stand-in's diagrams came through";
+    EXPECT_EQ(app->navigator(0)->length(), 23) << "home, ten questions, results, ten questions, results";
+}
+
+} // namespace
