@@ -3,10 +3,15 @@
 #include "components/PLButton.h"
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/services/Sharing.h"
 #include "valueObjects/QuestionState.h"
 #include "views/MCQs.h"
 #include "views/MCQsHistoric.h"
 #include "views/Results.h"
+
+#include <QImage>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +237,73 @@ TEST(MCQs, HomeButtonPopsToTheFirstView)
     world.settle();
     EXPECT_EQ(world.active()->objectName(), "StubHome");
     EXPECT_EQ(world.navigator()->length(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MCQsReport, OkOpensTheComposerWithTheStoredQuestionAndAQuarterSizeSnapshot)
+{
+    QuizWorld world;
+    QVariantList list = world.controller()->questionData();
+    QVariantMap first = list.first().toMap();
+    first[QStringLiteral("QUESTION")] = QStringLiteral("<math><mi>x</mi></math>");
+    list[0] = first;
+    world.controller()->setQuestionData(list);
+    QList<platform::Mail> sent;
+    platform::MailComposer::setComposer([&](const platform::Mail &mail) {
+        sent << mail;
+        return true;
+    });
+    world.startQuiz();
+    auto *report = world.window()->findChild<QToolButton *>(QStringLiteral("reportButton"));
+    ASSERT_NE(report, nullptr);
+    report->click();
+    const platform::DialogRequest *dialog = world.dialogs()->openDialog(51);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, "Report a Problem");
+    EXPECT_EQ(dialog->buttons, QStringList({"Cancel", "OK"}));
+    world.dialogs()->close(51, 0);
+    world.settle();
+    EXPECT_TRUE(sent.isEmpty()) << "Cancel sends nothing";
+
+    report->click();
+    world.dialogs()->close(51, 1);
+    world.settle();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].subject, "Content Error");
+    EXPECT_EQ(sent[0].to, "support@pelliton.invalid");
+    EXPECT_EQ(sent[0].body,
+              "<p>I believe this question contains an error. Please can you investigate? <br /><br />Ref: "
+              "ZAVI Ravuruzed, <br />Question: <math><mi>x</mi></math> <br /><br />I think it is contain "
+              "an error because...</p>");
+    ASSERT_FALSE(sent[0].attachmentPath.isEmpty());
+    EXPECT_TRUE(sent[0].attachmentPath.endsWith("/screenshot.png"));
+    const QImage attached(sent[0].attachmentPath);
+    EXPECT_EQ(attached.size(), QSize(world.quiz()->width() / 4, world.quiz()->height() / 4));
+    EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 1 of 10") << "the quiz view does not change";
+    platform::MailComposer::setComposer({});
+}
+
+TEST(MCQsAssignment, HomeInARunningAssignmentOnlyAsksFirst)
+{
+    QuizWorld world;
+    Constants::ZZISH = true;
+    world.controller()->setDoingAssignment(true);
+    world.controller()->setZzishActivity(QStringLiteral("activity-1"));
+    world.startQuiz();
+    world.quiz()->homeBtn_clickHandler();
+    world.settle();
+    ASSERT_NE(world.quiz(), nullptr) << "no pop";
+    const platform::DialogRequest *dialog = world.dialogs()->openDialog(52);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, "Are you sure you want to exit?");
+    EXPECT_EQ(dialog->buttons, QStringList({"Continue", "Quit"}));
+    world.dialogs()->close(52, 0);
+    world.settle();
+    EXPECT_NE(world.quiz(), nullptr) << "Continue: the question stays";
+    Constants::ZZISH = false;
 }
 
 } // namespace
