@@ -293,7 +293,7 @@ void Results::onOrientationChange()
     _percentage->setPosition(scoreX, scoreY + h2);
 
     // The retry button along the bottom of the board.
-    const double retryWidth = landscape ? 120 * sx : 140 * sx;
+    const double retryWidth = landscape ? 90 * sx : 140 * sx;
     const double retryHeight = retryWidth * assets::RetryUp::VIEW_HEIGHT / assets::RetryUp::VIEW_WIDTH;
     const double viewHeight = height() > 0 ? height() : H;
     const double retryY = std::min(viewHeight - retryHeight - 10 * sy, artY + shownHeight - retryHeight);

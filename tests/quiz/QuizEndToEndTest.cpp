@@ -36,7 +36,9 @@ protected:
             if (!image.isEmpty()) {
                 EXPECT_TRUE(testsupport::waitFor([&] { return quiz->diagramInPage(); }))
                     << image.toStdString();
-                ++*diagrams;
+                if (++*diagrams == 1)
+                    testsupport::saveShot(app->grab().toImage(),
+                                          QStringLiteral("e2e-standin-diagram-portrait"));
             }
             if (missed.contains(n))
                 quiztest::tapAnswer(quiz, 2);
