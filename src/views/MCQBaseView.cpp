@@ -102,7 +102,11 @@ int MCQBaseView::quizLength(const PellitonFatController *controller)
 {
     if (!controller)
         return NUMBER_OF_QUESTIONS;
-    return std::clamp(int(controller->questionData().size()), 0, NUMBER_OF_QUESTIONS);
+    const int listed = int(controller->questionData().size());
+    // Sudden death and the debug run through every question go over the whole list.
+    if (controller->suddenDeath() || Constants::TEST_ALL_QUESTIONS_IN_ORDER)
+        return listed;
+    return std::clamp(listed, 0, NUMBER_OF_QUESTIONS);
 }
 
 QObject *MCQBaseView::createReturnObject()

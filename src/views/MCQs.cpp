@@ -10,6 +10,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
 #include "platform/navigator/ViewNavigator.h"
+#include "platform/services/ClassDashboard.h"
 #include "platform/services/Sharing.h"
 #include "skins/VectorArt.h"
 #include "valueObjects/QuestionState.h"
@@ -167,6 +168,8 @@ void MCQs::choice0Btn_mouseUpHandler(PLButton *button)
     if (button->correctAns()) {
         _fatController->setQuestionAlreadyStarted(false);
         _fatController->setQuestionNumber(_fatController->questionNumber() + 1);
+        if (zzishRunning())
+            reportAnswer(button);
         if (_scorable) {
             _fatController->setScore(_fatController->score() + 1);
             _correctFirstTime = true;
@@ -190,6 +193,26 @@ void MCQs::choice0Btn_mouseUpHandler(PLButton *button)
         }
     }
     ++_numberOfAttempts;
+}
+
+void MCQs::reportAnswer(PLButton *button)
+{
+    // The rich-format question, alternatives and response belong to the report payloads; the
+    // action carries the answer, its score, whether it was right at once and the time taken.
+    platform::ClassDashboard *dashboard = platform::ClassDashboard::instance();
+    const QString action = dashboard->createAction(_fatController->zzishActivity());
+    dashboard->setActionAttributes(action, {{QStringLiteral("question"), questionText},
+                                            {QStringLiteral("firstResponse"), _firstResponse},
+                                            {QStringLiteral("response"), button->getText()},
+                                            {QStringLiteral("score"), (4 - _numberOfAttempts) * 50},
+                                            {QStringLiteral("correct"), _numberOfAttempts == 0},
+                                            {QStringLiteral("duration"), _ticks * 1000}});
+    if (questionTimer) {
+        questionTimer->stop();
+        delete questionTimer;
+        questionTimer = nullptr;
+    }
+    dashboard->saveAction(action);
 }
 
 void MCQs::showExplanation()
@@ -295,6 +318,11 @@ void MCQs::goToPreviousScreen()
 
 void MCQs::goToTheNextScreen()
 {
+    // In sudden death a question not right at the first tap ends the quiz.
+    if (_fatController->suddenDeath() && !_correctFirstTime) {
+        loadResults();
+        return;
+    }
     _fatController->setQuestionAlreadyStarted(false);
     if (_questionIndex >= quizLength(_fatController) - 1)
         loadResults();
@@ -312,6 +340,8 @@ void MCQs::loadNextQuestion()
 void MCQs::loadResults()
 {
     _navigated = true;
+    if (zzishRunning())
+        platform::ClassDashboard::instance()->stopActivity(_fatController->zzishActivity());
     _fatController->setResultsPercentage(
         ResultsMessages::percentageOf(_fatController->score(), _fatController->questionNumber()));
     trackEvent(QStringLiteral("gamePlay"), QStringLiteral("completeGame"), _fatController->sectionTitle(),
@@ -355,6 +385,7 @@ void MCQs::cancelWarning()
 
 void MCQs::cancelAsignment()
 {
+    platform::ClassDashboard::instance()->stopActivity(_fatController->zzishActivity());
     trackEvent(QStringLiteral("gamePlayQuit"), QStringLiteral("assignment gamePlayQuit"),
                _fatController->sectionTitle(), _fatController->questionNumber());
     trackEvent(QStringLiteral("gamePlay"), QStringLiteral("assignment quitGame"),

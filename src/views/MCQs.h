@@ -62,6 +62,8 @@ private:
     void nextQuestion();
     void choice0Btn_mouseUpHandler(PLButton *button);
     void showExplanation();
+    // Reports the answered question to the running class-dashboard activity.
+    void reportAnswer(PLButton *button);
     void setState();
     void goToPreviousScreen();
     void goToTheNextScreen();

@@ -4,6 +4,7 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/services/ClassDashboard.h"
 #include "platform/services/Sharing.h"
 #include "valueObjects/QuestionState.h"
 #include "views/MCQs.h"
@@ -304,6 +305,58 @@ TEST(MCQsAssignment, HomeInARunningAssignmentOnlyAsksFirst)
     world.settle();
     EXPECT_NE(world.quiz(), nullptr) << "Continue: the question stays";
     Constants::ZZISH = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(MCQsAssignment, EachAnswerIsReportedWithItsScoreAndTheEndStopsTheActivity)
+{
+    QuizWorld world(2);
+    auto *dashboard = platform::RecordingClassDashboard::install();
+    Constants::ZZISH = true;
+    world.controller()->setDoingAssignment(true);
+    world.controller()->setZzishActivity(QStringLiteral("activity-1"));
+    world.startQuiz();
+    world.tapRight();
+    world.swipeLeft();
+    world.tapWrong(1);
+    world.tapWrong(2);
+    world.tapRight();
+    world.swipeLeft();
+    QList<QVariantMap> attributes;
+    QStringList operations;
+    for (const auto &call : dashboard->calls) {
+        operations << call.operation;
+        if (call.operation == "setActionAttributes")
+            attributes << call.attributes;
+    }
+    ASSERT_EQ(attributes.size(), 2);
+    EXPECT_EQ(attributes[0].value("score").toInt(), 200);
+    EXPECT_TRUE(attributes[0].value("correct").toBool());
+    EXPECT_EQ(attributes[1].value("score").toInt(), 100);
+    EXPECT_FALSE(attributes[1].value("correct").toBool());
+    EXPECT_EQ(attributes[1].value("firstResponse").toString(), "wrong A 2");
+    EXPECT_EQ(operations.count("saveAction"), 2);
+    EXPECT_EQ(operations.last(), "stopActivity");
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_FALSE(world.results()->retryVisible()) << "no retry in an assignment";
+    Constants::ZZISH = false;
+}
+
+TEST(MCQsSuddenDeath, AMissEndsTheQuiz)
+{
+    QuizWorld world(12);
+    world.controller()->setSuddenDeath(true);
+    world.startQuiz();
+    world.tapRight();
+    world.swipeLeft();
+    world.tapWrong(3);
+    world.tapRight();
+    world.swipeLeft();
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(world.controller()->resultsPercentage(), 50);
 }
 
 } // namespace
