@@ -741,7 +741,8 @@ void MCQBaseView::onOrientationChange()
 
 void MCQBaseView::doubleTapAt(QPoint point)
 {
-    if (isFullScreen() || (_diagram && _diagram->rect().contains(_diagram->mapFrom(this, point))))
+    // On the diagram, in the page or in full screen.
+    if (_diagram && _diagram->rect().contains(_diagram->mapFrom(this, point)))
         showBigImage();
 }
 

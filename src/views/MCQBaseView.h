@@ -49,7 +49,8 @@ public:
     // --- full-screen diagram ---
     // The double tap on the diagram (or, in full screen, on the screen).
     void showBigImage();
-    // A double tap at a point of the view: on the diagram, or anywhere in full screen.
+    // A double tap at a point of the view: the quiz opens and closes the full screen from the
+    // diagram itself.
     virtual void doubleTapAt(QPoint point);
     bool isFullScreen() const { return _bigHolder != nullptr; }
     // A pinch step; `factor` is the gesture's vertical scale factor.

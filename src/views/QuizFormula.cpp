@@ -25,14 +25,15 @@ QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double siz
     format.color = colour;
     mathml::MathML::Outcome outcome = mathml::MathML::tryParse(markup, format);
     if (outcome.drawing) {
-        const QRectF box = outcome.drawing->bounds();
-        const QSize pixels(std::max(1, int(std::ceil(box.right()))),
-                           std::max(1, int(std::ceil(box.bottom()))));
+        // The drawing from the top left of everything it holds, whatever sticks out above or left.
+        const QRectF box = outcome.drawing->bounds().united(QRectF(0, 0, 1, 1));
+        const QSize pixels(int(std::ceil(box.width())), int(std::ceil(box.height())));
         _bitmap = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         _bitmap.fill(Qt::transparent);
         QPainter painter(&_bitmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(-box.topLeft());
         outcome.drawing->paint(&painter);
         painter.end();
         _size = QSizeF(pixels);

@@ -143,3 +143,37 @@ TEST(MCQsHistoric, HomeButtonPopsToTheFirstView)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MCQsHistoric, ADoubleTapAnywhereOpensAndClosesTheFullScreenAndSwipesStillMoveOnePage)
+{
+    QuizWorld world;
+    world.writeDiagram(QStringLiteral("meander.png"), 400, 260);
+    QVariantList list = world.controller()->questionData();
+    QVariantMap first = list.first().toMap();
+    first[QStringLiteral("IMAGE")] = QStringLiteral("meander.png");
+    list[0] = first;
+    world.controller()->setQuestionData(list);
+    play(world, 2);
+    world.swipeRight();
+    world.swipeRight();
+    MCQsHistoric *review = world.review();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->page(), 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return review->diagramInPage(); }));
+    // The explanation comes after the diagram.
+    EXPECT_EQ(review->pageTexts().value(1), "[diagram]");
+    QWidget *label = review->findChild<QWidget *>(QStringLiteral("questionNumber"));
+    world.doubleTap(label);
+    EXPECT_TRUE(review->isFullScreen());
+    world.swipeLeft();
+    EXPECT_EQ(world.review(), review) << "no swipes in full screen";
+    world.doubleTap(label);
+    EXPECT_FALSE(review->isFullScreen());
+    world.swipeLeft();
+    ASSERT_NE(world.review(), nullptr);
+    EXPECT_EQ(world.review()->page(), 2);
+}
+
+} // namespace
