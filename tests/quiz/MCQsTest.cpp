@@ -3,7 +3,9 @@
 #include "components/PLButton.h"
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
+#include "model/OneTimeOperations.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/ClassDashboard.h"
 #include "platform/services/Sharing.h"
 #include "valueObjects/QuestionState.h"
@@ -357,6 +359,35 @@ TEST(MCQsSuddenDeath, AMissEndsTheQuiz)
     world.swipeLeft();
     ASSERT_NE(world.results(), nullptr);
     EXPECT_EQ(world.controller()->resultsPercentage(), 50);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MCQsAnalytics, ScreenViewsStartAndQuitWhereTheTrackerRuns)
+{
+    QuizWorld world;
+    auto [tracker, backEnd] = platform::RecordingAnalytics::install(true);
+    Q_UNUSED(backEnd);
+    Constants::TEST = false;
+    OneTimeOperations::resetForTests();
+    OneTimeOperations::sharedInstance();
+    world.startQuiz();
+    world.tapRight();
+    world.swipeLeft();
+    world.quiz()->homeBtn_clickHandler();
+    world.settle();
+    QStringList seen;
+    for (const auto &call : tracker->calls) {
+        if (call.kind == "view" || call.kind == "event")
+            seen << call.kind + ":" + call.args.join('/');
+    }
+    EXPECT_EQ(seen,
+              QStringList({"view:mcqs0", "event:gamePlay/startGame/Rivers/0", "view:mcqs1",
+                           "event:gamePlayQuit/gamePlayQuit/Rivers/1", "event:gamePlay/quitGame/Rivers/1"}));
+    Constants::TEST = true;
+    OneTimeOperations::resetForTests();
 }
 
 } // namespace
