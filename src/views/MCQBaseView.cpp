@@ -160,9 +160,9 @@ void MCQBaseView::trackEvent(const QString &category, const QString &action, con
         platform::Analytics::tracker()->trackEvent(category, action, label, value);
 }
 
-void MCQBaseView::hideTabBar()
+void MCQBaseView::hideTabBarOf(QWidget *view)
 {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget *w = view->parentWidget(); w; w = w->parentWidget()) {
         if (auto *app = qobject_cast<platform::TabbedApplication *>(w)) {
             app->setTabBarVisible(false);
             return;

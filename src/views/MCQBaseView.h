@@ -39,6 +39,11 @@ public:
 
     QObject *createReturnObject() override;
 
+    // Hides the tab bar of the application window that holds `view`.
+    static void hideTabBarOf(QWidget *view);
+    // Whether tracker calls are made: where the tracker is supported and set up, never in tests.
+    static bool trackerActive();
+
     // An action-bar button with a picture of the vector art (`art`) or, without one, the label.
     static QToolButton *makeBarButton(const QString &name, const QString &label, const QString &art,
                                       QWidget *parent);
@@ -85,11 +90,10 @@ protected:
 
     // Start: the scale factors, layout object, page scroller, white backdrop and stage listener.
     void buildPage();
-    void hideTabBar();
+    void hideTabBar() { hideTabBarOf(this); }
     // Sends a screen view with "&cd2" = the section, where the tracker is active.
     void trackScreen(const QString &name);
     static void trackEvent(const QString &category, const QString &action, const QString &label, int value);
-    static bool trackerActive();
 
     // --- page content ---
     // A question or explanation field in "Helvetica" at bodyTextFontSize, followed by the white

@@ -3,7 +3,6 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
-#include "model/OneTimeOperations.h"
 #include "model/ResultsMessages.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
@@ -11,7 +10,6 @@
 #include "platform/display/TextField.h"
 #include "platform/gestures/GestureRecognizer.h"
 #include "platform/navigator/Stage.h"
-#include "platform/navigator/TabbedApplication.h"
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
 #include "skins/VectorArt.h"
@@ -54,12 +52,6 @@ void styleText(platform::TextField *field, const QString &font, double size, con
     field->setFieldWidth(width);
 }
 
-bool trackerActive()
-{
-    return !Constants::TEST && platform::Analytics::tracker()->isSupported() &&
-           OneTimeOperations::sharedInstance()->trackerActive();
-}
-
 } // namespace
 
 Results::Results(QWidget *parent) : platform::View(parent)
@@ -98,7 +90,7 @@ QString Results::cutDisplayName(const QString &displayName)
 
 void Results::track(const QString &category, const QString &action)
 {
-    if (trackerActive())
+    if (MCQBaseView::trackerActive())
         platform::Analytics::tracker()->trackEvent(category, action, _fatController->sectionTitle(),
                                                    _fatController->score());
 }
@@ -121,19 +113,14 @@ void Results::setUp()
     connect(gestures, &platform::GestureRecognizer::swipe, this,
             [this](platform::GestureRecognizer::Direction, int offsetX) { handleSwipe(offsetX); });
 
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *app = qobject_cast<platform::TabbedApplication *>(w)) {
-            app->setTabBarVisible(false);
-            break;
-        }
-    }
+    MCQBaseView::hideTabBarOf(this);
     if (navigator())
         connect(navigator(), &platform::ViewNavigator::transitionEnd, this, [this] {
             if (_fatController && _fatController->theCurrentView() != identity())
                 clearUp();
         });
 
-    if (trackerActive()) {
+    if (MCQBaseView::trackerActive()) {
         auto *tracker = platform::Analytics::tracker();
         tracker->setCustomDimension(QStringLiteral("&cd2"), _fatController->sectionTitle());
         tracker->setCustomDimension(QStringLiteral("&cd3"), QString::number(_fatController->score()));
@@ -391,7 +378,7 @@ void Results::chartClicked()
     // The progress chart is a screen of its own still to come; until then the button only notes
     // the press.
     _fatController->setSignificantEventAble(false);
-    if (trackerActive()) {
+    if (MCQBaseView::trackerActive()) {
         platform::Analytics::tracker()->trackEvent(QStringLiteral("graphButtonPressed"),
                                                    QStringLiteral("fromResults"), QString(), 0);
         track(QStringLiteral("resultsUIButtonPressed"), QStringLiteral("results"));
