@@ -1,6 +1,6 @@
-// Layout speed of the formula renderer against an independent renderer (MathJax 3, MathML input to
-// SVG output, run by node from bench/peers) on the same sample formulas. Each MathJax iteration is
-// timed inside node, so the pipe between the two processes is not counted.
+// Layout speed of the formula renderer (Qt's layout cache emptied each time, and warm) against an independent
+// renderer (MathJax 3, MathML input to SVG output, run by node from bench/peers) on the same sample formulas.
+// Each MathJax iteration is timed inside node, so the pipe between the two processes is not counted.
 #include "math/display/mathml/MathML.h"
 #include "platform/text/QtTextMetrics.h"
 
@@ -92,11 +92,19 @@ std::unique_ptr<MathJaxPeer> &peer()
     return p;
 }
 
-void layOutHere(benchmark::State &state, std::size_t index)
+// `cold`: Qt's layout cache is emptied before every iteration, so that every field is laid out
+// anew as MathJax does; warm: repeated fields come from the cache.
+void layOutHere(benchmark::State &state, std::size_t index, bool cold)
 {
-    platform::ScopedTextMetrics metrics(std::make_shared<platform::QtTextMetrics>());
+    const auto metrics = std::make_shared<platform::QtTextMetrics>();
+    platform::ScopedTextMetrics scoped(metrics);
     const platform::TextFormat format = mathml::MathML::formulaFormat(16);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            metrics->clearCache();
+            state.ResumeTiming();
+        }
         mathml::MathML::theMaxWidth = 300;
         auto outcome = mathml::MathML::tryParse(samples()[index].markup, format);
         if (!outcome.drawing) {
@@ -139,28 +147,33 @@ public:
             const std::string side = name.substr(0, slash);
             std::string sample = name.substr(slash + 1);
             sample = sample.substr(0, sample.find('/'));
-            (side == "Pelliton" ? _here : _mathjax)[sample] = ns;
+            (side == "Pelliton" ? _here : side == "PellitonWarm" ? _warm : _mathjax)[sample] = ns;
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-24s %14s %14s %8s\n", "formula", "ours (us)", "MathJax (us)", "ratio");
-        double sumHere = 0, sumMathJax = 0;
+        std::printf("\n%-24s %14s %14s %8s %16s\n", "formula", "ours (us)", "MathJax (us)", "ratio",
+                    "ours warm (us)");
+        double sumHere = 0, sumMathJax = 0, sumWarm = 0;
         for (const auto &[sample, ns] : _here) {
             const auto other = _mathjax.find(sample);
+            const double warm = _warm.count(sample) ? _warm.at(sample) : 0;
+            sumWarm += warm;
             if (other == _mathjax.end()) {
-                std::printf("%-24s %14.1f %14s %8s\n", sample.c_str(), ns / 1e3, "-", "-");
+                std::printf("%-24s %14.1f %14s %8s %16.1f\n", sample.c_str(), ns / 1e3, "-", "-", warm / 1e3);
                 continue;
             }
             sumHere += ns;
             sumMathJax += other->second;
-            std::printf("%-24s %14.1f %14.1f %8.2f\n", sample.c_str(), ns / 1e3, other->second / 1e3,
-                        other->second / ns);
+            std::printf("%-24s %14.1f %14.1f %8.2f %16.1f\n", sample.c_str(), ns / 1e3, other->second / 1e3,
+                        other->second / ns, warm / 1e3);
         }
         if (sumHere > 0)
-            std::printf("%-24s %14.1f %14.1f %8.2f   (ratio = MathJax time / our time)\n", "all",
-                        sumHere / 1e3, sumMathJax / 1e3, sumMathJax / sumHere);
+            std::printf(
+                "%-24s %14.1f %14.1f %8.2f %16.1f\n(ratio = MathJax time / our time, both laying every "
+                "field out anew)\n",
+                "all", sumHere / 1e3, sumMathJax / 1e3, sumMathJax / sumHere, sumWarm / 1e3);
     }
 
 private:
@@ -179,6 +192,7 @@ private:
     }
     std::map<std::string, double> _here;
     std::map<std::string, double> _mathjax;
+    std::map<std::string, double> _warm;
 };
 
 } // namespace
@@ -195,7 +209,10 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < samples().size(); ++i) {
         const std::string name = samples()[i].name.toStdString();
         benchmark::RegisterBenchmark(("Pelliton/" + name).c_str(), [i](benchmark::State &s) {
-            layOutHere(s, i);
+            layOutHere(s, i, true);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PellitonWarm/" + name).c_str(), [i](benchmark::State &s) {
+            layOutHere(s, i, false);
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("MathJax/" + name).c_str(),
                                      [i](benchmark::State &s) { layOutInMathJax(s, i); })

@@ -250,3 +250,25 @@ TEST_F(QtMetricTest, PaintsTextInsideItsGutters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QtTextMetricsCacheTest, SameRequestSharesOneLayoutAndFormatsAreKeptApart)
+{
+    const QtTextMetrics metrics;
+    platform::TextRequest request;
+    request.content = QStringLiteral("km");
+    request.html = true;
+    request.format = format(16);
+    const auto first = metrics.layout(request);
+    EXPECT_EQ(metrics.layout(request), first);
+    request.format.bold = true;
+    const auto bold = metrics.layout(request);
+    EXPECT_NE(bold, first);
+    EXPECT_GT(bold->size().width(), first->size().width());
+    metrics.clearCache();
+    request.format.bold = false;
+    EXPECT_NE(metrics.layout(request), first);
+}
+
+} // namespace

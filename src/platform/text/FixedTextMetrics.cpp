@@ -126,9 +126,9 @@ FixedTextMetrics::FixedTextMetrics(double charWidthFactor, double lineHeightFact
     : _charWidthFactor(charWidthFactor), _lineHeightFactor(lineHeightFactor)
 {}
 
-std::unique_ptr<LaidOutText> FixedTextMetrics::layout(const TextRequest &request) const
+std::shared_ptr<const LaidOutText> FixedTextMetrics::layout(const TextRequest &request) const
 {
-    return std::make_unique<FixedLaidOutText>(request, _charWidthFactor * request.format.size,
+    return std::make_shared<FixedLaidOutText>(request, _charWidthFactor * request.format.size,
                                               _lineHeightFactor * request.format.size);
 }
 

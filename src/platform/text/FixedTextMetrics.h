@@ -14,7 +14,7 @@ class FixedTextMetrics : public TextMetrics
 {
 public:
     explicit FixedTextMetrics(double charWidthFactor = 0.6, double lineHeightFactor = 1.2);
-    std::unique_ptr<LaidOutText> layout(const TextRequest &request) const override;
+    std::shared_ptr<const LaidOutText> layout(const TextRequest &request) const override;
 
 private:
     double _charWidthFactor;

@@ -119,9 +119,21 @@ private:
 
 } // namespace
 
-std::unique_ptr<LaidOutText> QtTextMetrics::layout(const TextRequest &request) const
+std::shared_ptr<const LaidOutText> QtTextMetrics::layout(const TextRequest &request) const
 {
-    return std::make_unique<QtLaidOutText>(request);
+    const TextFormat &f = request.format;
+    const QString key = QString::number(request.html) + QLatin1Char('|') + f.font + QLatin1Char('|') +
+                        QString::number(f.size, 'g', 17) + QLatin1Char('|') + QString::number(f.bold) +
+                        QString::number(f.italic) + QLatin1Char('|') + f.color.name(QColor::HexArgb) +
+                        QLatin1Char('|') + QString::number(request.wrapWidth, 'g', 17) + QLatin1Char('|') +
+                        request.content;
+    if (const auto found = _cache.find(key); found != _cache.end())
+        return found->second;
+    if (_cache.size() >= CACHE_LIMIT)
+        _cache.clear();
+    auto laidOut = std::make_shared<const QtLaidOutText>(request);
+    _cache.emplace(key, laidOut);
+    return laidOut;
 }
 
 QString plainTextOfHtml(const QString &html)

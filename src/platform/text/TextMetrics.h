@@ -44,7 +44,8 @@ class TextMetrics
 public:
     virtual ~TextMetrics() = default;
 
-    virtual std::unique_ptr<LaidOutText> layout(const TextRequest &request) const = 0;
+    // Layouts are immutable and may be shared between fields.
+    virtual std::shared_ptr<const LaidOutText> layout(const TextRequest &request) const = 0;
 
     // The metric in use: Qt's text engine unless another one was set.
     static const TextMetrics &active();
