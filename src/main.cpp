@@ -1,5 +1,6 @@
 #include "PellitonZAVIRavuruzedProd.h"
 #include "model/EditionSettings.h"
+#include "platform/navigator/ViewNavigator.h"
 #include "platform/storage/PrivateStorage.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ int main(int argc, char **argv)
     }
 
     quitOnSignals(app);
+    // Screens slide in and out as on a phone.
+    platform::ViewNavigator::setTransitionDuration(250);
 
     PellitonZAVIRavuruzedProd window;
     const QStringList wh = parser.value(size).split(QLatin1Char('x'));

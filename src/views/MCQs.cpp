@@ -313,7 +313,7 @@ void MCQs::goToPreviousScreen()
 {
     _navigated = true;
     _fatController->setHistoricQuestionNumber(swipeHelperQuestionNumber);
-    navigator()->pushView<MCQsHistoric>(_fatController);
+    navigator()->pushView<MCQsHistoric>(_fatController, platform::Transition::SlideRight);
 }
 
 void MCQs::goToTheNextScreen()

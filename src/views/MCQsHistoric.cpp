@@ -110,7 +110,7 @@ void MCQsHistoric::goPrevious()
 {
     _navigated = true;
     _fatController->setHistoricQuestionNumber(_k - 1);
-    navigator()->pushView<MCQsHistoric>(_fatController);
+    navigator()->pushView<MCQsHistoric>(_fatController, platform::Transition::SlideRight);
 }
 
 void MCQsHistoric::goToTheNextScreen()

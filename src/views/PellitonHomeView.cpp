@@ -585,7 +585,7 @@ void PellitonHomeView::goHelp()
     for (const QString &c : std::as_const(Constants::CHOSEN_OPTIONS_ARRAY))
         choices << c;
     getDataPersistenceManager()->saveData(choices, OPTIONS_UPDATE_FILENAME);
-    navigator()->pushView<InfoPage>(_fatController);
+    navigator()->pushView<InfoPage>(_fatController, platform::Transition::SlideRight);
 }
 
 void PellitonHomeView::goSettings()

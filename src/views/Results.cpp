@@ -411,7 +411,7 @@ void Results::goToReview()
     _navigated = true;
     _fatController->setHistoricQuestionNumber(MCQBaseView::quizLength(_fatController));
     _fatController->setSignificantEventAble(false);
-    navigator()->pushView<MCQsHistoric>(_fatController);
+    navigator()->pushView<MCQsHistoric>(_fatController, platform::Transition::SlideRight);
 }
 
 // --- what it shows ---

@@ -3,6 +3,7 @@
 
 #include "../support/TestSupport.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,4 +154,43 @@ TEST(TabbedApplication, TabsEscapeKeyAndStageSize)
 
     app.setTabBarVisible(false);
     EXPECT_EQ(app.tabBarHeight(), 0);
+}
+
+TEST(ViewNavigator, SlidesMoveBothViewsAndEndOnce)
+{
+    QStringList log;
+    ViewNavigator nav;
+    nav.resize(320, 480);
+    nav.show();
+    nav.setFirstView([&] { return new LogView("home", &log); });
+    ASSERT_TRUE(settle(nav));
+    ViewNavigator::setTransitionDuration(120);
+    QSignalSpy ends(&nav, &ViewNavigator::transitionEnd);
+
+    // A push slides towards the left: the new view comes in from the right.
+    QPointer<View> home = nav.activeView();
+    nav.pushView([&] { return new LogView("quiz", &log); });
+    QPointer<View> quiz = nav.activeView();
+    EXPECT_EQ(quiz->x(), 320);
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return quiz->x() < 320 && quiz->x() > 0; }));
+    EXPECT_LT(home->x(), 0);
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(quiz->x(), 0);
+    EXPECT_EQ(ends.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(home.isNull());
+
+    // A push "towards the right" brings the new view in from the left.
+    nav.pushView([&] { return new LogView("review", &log); }, nullptr, Transition::SlideRight);
+    EXPECT_EQ(nav.activeView()->x(), -320);
+    ASSERT_TRUE(settle(nav));
+    EXPECT_EQ(nav.activeView()->x(), 0);
+
+    // No slide asked for: the switch is at once.
+    nav.popView(Transition::None);
+    EXPECT_EQ(nav.activeView()->x(), 0);
+    ASSERT_TRUE(settle(nav));
+    ViewNavigator::setTransitionDuration(0);
+    EXPECT_EQ(ends.count(), 3);
 }

@@ -55,7 +55,18 @@ static const char *dialogIdProperty = "pellitonDialogId";
 
 void DesktopDialogBackend::show(const DialogRequest &request)
 {
-    auto *box = new QMessageBox(QApplication::activeWindow());
+    // A dialog belongs to the application's window, so it stays over it even when shown before
+    // the window has become active.
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !qobject_cast<QMessageBox *>(w)) {
+                owner = w;
+                break;
+            }
+        }
+    }
+    auto *box = new QMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->setTextFormat(Qt::PlainText);
@@ -79,6 +90,7 @@ void DesktopDialogBackend::show(const DialogRequest &request)
             Dialogs::instance()->reportCancelled(id);
     });
     box->show();
+    box->raise();
 }
 
 void DesktopDialogBackend::dismiss(int id)

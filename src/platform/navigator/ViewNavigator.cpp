@@ -85,12 +85,10 @@ void ViewNavigator::whenIdle(std::function<void()> operation)
         operation();
 }
 
-void ViewNavigator::show(View *view, View *leaving)
+void ViewNavigator::present(View *view, View *leaving, Transition transition)
 {
-    if (leaving) {
+    if (leaving)
         leaving->deactivate();
-        leaving->hide();
-    }
     _leaving = leaving;
     _active = view;
     _transitioning = true;
@@ -102,7 +100,49 @@ void ViewNavigator::show(View *view, View *leaving)
         view->activate();
         emit viewChanged(view);
     }
+    const int direction = transition == Transition::SlideRight  ? 1
+                          : transition == Transition::SlideLeft ? -1
+                                                                : 0;
+    if (leaving && direction != 0 && durationMs() > 0 && _active == view) {
+        slide(view, leaving, direction);
+        return;
+    }
+    if (leaving)
+        leaving->hide();
     QTimer::singleShot(durationMs(), this, &ViewNavigator::finishTransition);
+}
+
+// Both views move together by one width; taps wait until the slide has ended.
+void ViewNavigator::slide(View *view, View *leaving, int direction)
+{
+    const int w = _content->width();
+    QPointer<View> in(view);
+    QPointer<View> out(leaving);
+    _content->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    auto *animation = new QVariantAnimation(this);
+    _slide = animation;
+    animation->setDuration(durationMs());
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    auto place = [in, out, w, direction](double p) {
+        if (in)
+            in->move(int(-direction * w * (1 - p)), 0);
+        if (out)
+            out->move(int(direction * w * p), 0);
+    };
+    place(0);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [place](const QVariant &v) { place(v.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, in, out] {
+        if (in)
+            in->move(0, 0);
+        if (out)
+            out->hide();
+        _content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        finishTransition();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ViewNavigator::finishTransition()
@@ -127,40 +167,46 @@ void ViewNavigator::setFirstView(ViewFactory factory, QObject *data)
             return;
         _stack.push_back(Entry{factory, data});
         _returned = nullptr;
-        show(make(_stack.back()), nullptr);
+        present(make(_stack.back()), nullptr, Transition::None);
     });
 }
 
-void ViewNavigator::pushView(ViewFactory factory, QObject *data)
+void ViewNavigator::pushView(ViewFactory factory, QObject *data, Transition transition)
 {
-    whenIdle([this, factory = std::move(factory), data] {
+    if (transition == Transition::Default)
+        transition = Transition::SlideLeft;
+    whenIdle([this, factory = std::move(factory), data, transition] {
         if (_active && !_stack.empty())
             _stack.back().data = _active->data();
         _stack.push_back(Entry{factory, data});
         _returned = nullptr;
-        show(make(_stack.back()), _active);
+        present(make(_stack.back()), _active, transition);
     });
 }
 
-void ViewNavigator::popView()
+void ViewNavigator::popView(Transition transition)
 {
-    whenIdle([this] {
+    if (transition == Transition::Default)
+        transition = Transition::SlideRight;
+    whenIdle([this, transition] {
         if (_stack.size() < 2)
             return;
         _returned = _active ? _active->createReturnObject() : nullptr;
         _stack.pop_back();
-        show(make(_stack.back()), _active);
+        present(make(_stack.back()), _active, transition);
     });
 }
 
-void ViewNavigator::popToFirstView()
+void ViewNavigator::popToFirstView(Transition transition)
 {
-    whenIdle([this] {
+    if (transition == Transition::Default)
+        transition = Transition::SlideRight;
+    whenIdle([this, transition] {
         if (_stack.size() < 2)
             return;
         _returned = _active ? _active->createReturnObject() : nullptr;
         _stack.resize(1);
-        show(make(_stack.back()), _active);
+        present(make(_stack.back()), _active, transition);
     });
 }
 

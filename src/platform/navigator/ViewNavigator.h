@@ -3,6 +3,7 @@
 #include "platform/navigator/View.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,10 @@ namespace platform {
 class ActionBar;
 
 using ViewFactory = std::function<View *()>;
+
+// How a navigation moves the views: Default slides towards the left for a push (the new view
+// comes in from the right) and towards the right for a pop.
+enum class Transition { Default, SlideLeft, SlideRight, None };
 
 // A stack of views with an action bar. Only the top view exists as an object: a view popped
 // back to is made anew from its factory with the data it had, and can tell the return from a
@@ -30,13 +35,13 @@ public:
     explicit ViewNavigator(QWidget *parent = nullptr);
     ~ViewNavigator() override;
 
-    template <class T> void pushView(QObject *data = nullptr)
+    template <class T> void pushView(QObject *data = nullptr, Transition transition = Transition::Default)
     {
-        pushView([] { return new T; }, data);
+        pushView([] { return new T; }, data, transition);
     }
-    void pushView(ViewFactory factory, QObject *data = nullptr);
-    void popView();
-    void popToFirstView();
+    void pushView(ViewFactory factory, QObject *data = nullptr, Transition transition = Transition::Default);
+    void popView(Transition transition = Transition::Default);
+    void popToFirstView(Transition transition = Transition::Default);
     // The first view; made at once when the navigator is empty.
     void setFirstView(ViewFactory factory, QObject *data = nullptr);
 
@@ -56,7 +61,8 @@ public:
     QRect contentRect() const;
     void refreshActionBar();
 
-    // Milliseconds between a navigation and its transitionEnd (0: the next event-loop turn).
+    // Milliseconds that a slide takes, and so between a navigation and its transitionEnd
+    // (0: no slide, transitionEnd on the next event-loop turn).
     static void setTransitionDuration(int ms);
     static int transitionDuration();
 
@@ -73,7 +79,8 @@ private:
         QPointer<QObject> data;
     };
     void whenIdle(std::function<void()> operation);
-    void show(View *view, View *leaving);
+    void present(View *view, View *leaving, Transition transition);
+    void slide(View *view, View *leaving, int direction);
     View *make(const Entry &entry);
     void finishTransition();
 
@@ -84,6 +91,7 @@ private:
     ActionBar *_actionBar = nullptr;
     QWidget *_content = nullptr;
     bool _transitioning = false;
+    QPointer<QVariantAnimation> _slide;
     std::vector<std::function<void()>> _waiting;
 };
 
