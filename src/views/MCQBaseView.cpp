@@ -230,17 +230,9 @@ void MCQBaseView::buildPage()
     connect(gestures, &platform::GestureRecognizer::swipe, this,
             [this](platform::GestureRecognizer::Direction, int offsetX) { handleSwipe(offsetX); });
     connect(gestures, &platform::GestureRecognizer::doubleTap, this, [this](QPointF global) {
-        // The diagram changes parents: not while the tap's own event is still being
-        // delivered. The recognizer may report one double tap once per widget that the
-        // event passes on its way up; it counts once.
-        if (_doubleTapPending)
-            return;
-        _doubleTapPending = true;
+        // The diagram changes parents: not while the tap's own event is still being delivered.
         const QPoint point = mapFromGlobal(global.toPoint());
-        QTimer::singleShot(0, this, [this, point] {
-            _doubleTapPending = false;
-            doubleTapAt(point);
-        });
+        QTimer::singleShot(0, this, [this, point] { doubleTapAt(point); });
     });
     connect(gestures, &platform::GestureRecognizer::pan, this,
             [this](QPointF delta) { onGesturePan(GesturePhase::Update, delta.x(), delta.y()); });

@@ -180,6 +180,5 @@ private:
     bool _hearPinch = false;
     bool _hearSwipes = true;
     bool _cleanedUp = false;
-    bool _doubleTapPending = false;
     bool _listeningForTransitions = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/gestures/GestureRecognizer.h"
 
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -78,6 +79,49 @@ TEST_F(Gestures, DoubleClickIsADoubleTap)
     EXPECT_EQ(taps.size(), 1);
     EXPECT_EQ(swipes.size(), 0);
 }
+
+// Qt hands each parent its own copy of a mouse event that a child ignored: however deep the
+// widget under the pointer sits, one double click is one double tap.
+class NestedDoubleTap : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(NestedDoubleTap, OneDoubleClickIsOneDoubleTapAtAnyDepth)
+{
+    QWidget page;
+    page.resize(320, 480);
+    QWidget *leaf = &page;
+    for (int depth = 0; depth < GetParam(); ++depth) {
+        leaf = new QWidget(leaf);
+        leaf->setGeometry(10, 10, 300 - 20 * depth, 400 - 20 * depth);
+    }
+    page.show();
+    GestureRecognizer recognizer(&page);
+    QSignalSpy taps(&recognizer, &GestureRecognizer::doubleTap);
+
+    QTest::mouseDClick(leaf, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(taps.size(), 1);
+    EXPECT_EQ(taps.at(0).at(0).toPointF(), QPointF(leaf->mapToGlobal(QPoint(5, 5))));
+
+    // The same spot again a moment later is a second double tap, not a copy of the first.
+    QTest::mouseDClick(leaf, Qt::LeftButton, {}, QPoint(5, 5), 300);
+    EXPECT_EQ(taps.size(), 2);
+
+    // Events sent straight to the leaf, as a touch screen's synthesized clicks arrive.
+    const QPointF global = leaf->mapToGlobal(QPointF(7, 7));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(7, 7), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(leaf, &event);
+    }
+    EXPECT_EQ(taps.size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, NestedDoubleTap, ::testing::Values(0, 1, 2, 4),
+                         [](const ::testing::TestParamInfo<int> &row) {
+                             return "Depth" + std::to_string(row.param);
+                         });
 
 TEST_F(Gestures, CtrlWheelZoomsAndPlainWheelDoesNot)
 {

@@ -29,6 +29,16 @@ bool GestureRecognizer::concernsTarget(QObject *watched) const
     return w && _target && (w == _target || _target->isAncestorOf(w));
 }
 
+bool GestureRecognizer::isCopyOfLastDelivery(QWidget *receiver, const Delivery &delivery) const
+{
+    // Nothing else is delivered while one event climbs the parent chain, so the copy of the event
+    // seen last, now at one of its receiver's ancestors, is the same physical event.
+    const Delivery &last = _lastDelivery;
+    return last.receiver && delivery.type == last.type && delivery.timestamp == last.timestamp &&
+           delivery.global == last.global && receiver != last.receiver &&
+           receiver->isAncestorOf(last.receiver);
+}
+
 void GestureRecognizer::pressAt(QPointF global)
 {
     _down = true;
@@ -115,14 +125,16 @@ bool GestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     }
     if (!concernsTarget(watched))
         return false;
-    // An event that a child ignored travels on to its parents: count it at the first receiver only.
     auto *receiver = static_cast<QWidget *>(watched);
-    if (event == _lastSeen && type == _lastSeenType && _lastReceiver && receiver != _lastReceiver &&
-        receiver->isAncestorOf(_lastReceiver))
+    const auto *pointerEvent = dynamic_cast<const QPointerEvent *>(event);
+    if (!pointerEvent)
         return false;
-    _lastSeen = event;
-    _lastSeenType = type;
-    _lastReceiver = receiver;
+    const QList<QEventPoint> &points = pointerEvent->points();
+    const Delivery delivery{type, pointerEvent->timestamp(),
+                            points.isEmpty() ? QPointF() : points.first().globalPosition(), receiver};
+    if (isCopyOfLastDelivery(receiver, delivery))
+        return false;
+    _lastDelivery = delivery;
 
     switch (type) {
     case QEvent::MouseButtonPress: {

@@ -52,10 +52,16 @@ private:
     QPointF _start;
     QPointF _last;
     double _pinchDistance = 0;
-    // The same event reaches the filter once per widget it propagates through; it counts once.
-    const QEvent *_lastSeen = nullptr;
-    QEvent::Type _lastSeenType = QEvent::None;
-    QPointer<QWidget> _lastReceiver;
+    // An event that a child ignores goes on to each parent in turn, as a fresh copy: the filter
+    // sees one physical event once per widget on the way up and counts it at the first.
+    struct Delivery {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointF global;
+        QPointer<QWidget> receiver;
+    };
+    bool isCopyOfLastDelivery(QWidget *receiver, const Delivery &delivery) const;
+    Delivery _lastDelivery;
 };
 
 } // namespace platform
