@@ -2,6 +2,7 @@
 
 #include "components/SplashScreen.h"
 #include "controller/PellitonFatController.h"
+#include "math/display/mathml/MathMLSettings.h"
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
 #include "skins/Fonts.h"
@@ -54,6 +55,9 @@ void PellitonZAVIRavuruzedProd::initialise()
     // The settings come first: the controller's constructor reads FACEBOOK_ID.
     Constants::applyEditionSettings();
     skins::registerFonts();
+    // Formulas size themselves from the shared average scale and the store platform.
+    mathml::MathMLSettings::averageScale = [] { return Constants::SCALE_Average; };
+    mathml::MathMLSettings::platform = [] { return Constants::platform(); };
     setWindowTitle(Constants::APP_NAME);
     _fatCon = std::make_unique<PellitonFatController>();
 }

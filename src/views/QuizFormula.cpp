@@ -1,14 +1,10 @@
 #include "views/QuizFormula.h"
 
+#include "math/display/mathml/MathML.h"
 #include "model/Constants.h"
 #include "platform/display/TextField.h"
 
 #include <QPainter>
-
-#if __has_include("math/display/mathml/MathML.h")
-#include "math/display/mathml/MathML.h"
-#define PEL_HAVE_MATHML 1
-#endif
 
 #include <cmath>
 
@@ -17,7 +13,6 @@ QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double siz
     : Sprite(parent), _markup(markup)
 {
     setAccessibleName(markup);
-#ifdef PEL_HAVE_MATHML
     mathml::MathML::theMaxWidth = maxWidth;
     platform::TextFormat format;
     format.font = QStringLiteral("Arial");
@@ -42,9 +37,6 @@ QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double siz
         return;
     }
     _error = outcome.error;
-#else
-    _error = QStringLiteral("no formula renderer");
-#endif
     drawFallback(colour, size, maxWidth);
 }
 

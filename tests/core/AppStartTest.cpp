@@ -1,6 +1,7 @@
 #include "PellitonZAVIRavuruzedProd.h"
 #include "components/SplashScreen.h"
 #include "controller/PellitonFatController.h"
+#include "math/display/mathml/MathMLSettings.h"
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
 
@@ -32,6 +33,9 @@ TEST(Application, TwoTabsWithTheControllerAndTheDeviceSize)
         EXPECT_EQ(app.navigator(0)->activeView()->data(), app.fatCon());
         ASSERT_NE(app.navigator(1)->activeView(), nullptr);
         EXPECT_EQ(app.fatCon()->deviceSize(), QRectF(0, 0, 320, 480));
+        // Formulas follow the shared average scale.
+        Constants::SCALE_Average = 1.5;
+        EXPECT_DOUBLE_EQ(mathml::MathMLSettings::scale(), 1.5);
         testsupport::saveShot(app.grab().toImage(), "app-portrait");
         app.resize(480, 320);
         EXPECT_EQ(app.fatCon()->deviceSize(), QRectF(0, 0, 480, 320));
