@@ -37,7 +37,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -99,16 +98,6 @@ ButtonBar *makeOptionsBar(const QString &id, const QStringList &entries, QWidget
     bar->setSkin(std::make_unique<VerticalButtonBar>());
     bar->setDataProvider(entries);
     return bar;
-}
-
-// Text fields take a font's size in pixels, as the markup of these texts means it; the markup
-// reader takes <font size> as a relative HTML size, so sizes become style sizes here.
-QString pixelSizedMarkup(QString html)
-{
-    static const QRegularExpression font(QStringLiteral("<font face='([^'<>]*)' size='(\\d+)'>"));
-    html.replace(font, QStringLiteral("<span style=\"font-family:'\\1'; font-size:\\2pt\">"));
-    html.replace(QLatin1String("</font>"), QLatin1String("</span>"));
-    return html;
 }
 
 platform::TextFieldFormat textFormat(const QString &font, double size, QColor color = QColor(0, 0, 0))
@@ -674,7 +663,7 @@ void PellitonHomeView::loadOptionsComponents()
         _tierOptionsBar->setEnabled(true);
         _tierOptionsBar->setFixedHeight(qMax(1, int(70 * sy)));
         artShown = true;
-        _instructText->setHtmlText(pixelSizedMarkup(values.instructText(values.optionsInstructFontSize())));
+        _instructText->setHtmlText(values.instructText(values.optionsInstructFontSize()));
         if (stored) {
             tier1Option = Constants::TIER1_CHOICE;
             _tierOptionsBar->setSelectedIndex(
@@ -683,7 +672,7 @@ void PellitonHomeView::loadOptionsComponents()
         column = {_tier1Caption, _tierOptionsBar};
     } else if (boards && tiers1 && tiers2) {
         _tierOptionsBar->setFixedHeight(qMax(1, int(40 * sy)));
-        _instructText->setHtmlText(pixelSizedMarkup(values.instructText(values.optionsInstructFontSize())));
+        _instructText->setHtmlText(values.instructText(values.optionsInstructFontSize()));
         column = {_boardCaption,   _boardOptionsBar, _tier1Caption,
                   _tierOptionsBar, _tier2Caption,    _tier2OptionsBar};
         columnY = values.optionsVGroupY();
@@ -1074,9 +1063,9 @@ void PellitonHomeView::layOutSectionsPage()
         _welcomeText->setFormat(smaller);
     }
 
-    _instructText->setHtmlText(pixelSizedMarkup(QStringLiteral("<font face='marker' size='") +
-                                                QString::number(n) + QStringLiteral("'><b>") +
-                                                sentence.toHtmlEscaped() + QStringLiteral("</b> </font>")));
+    _instructText->setHtmlText(QStringLiteral("<font face='marker' size='") + QString::number(n) +
+                               QStringLiteral("'><b>") + sentence.toHtmlEscaped() +
+                               QStringLiteral("</b> </font>"));
     homeScreenOrientationValues.instructTextHeight = _instructText->fieldHeight();
 
     optionsVGroup->hide();

@@ -1,5 +1,6 @@
 #include "platform/text/TextBlock.h"
 #include "platform/text/FixedTextMetrics.h"
+#include "platform/text/HtmlFontSizes.h"
 #include "platform/text/QtTextMetrics.h"
 
 #include <QImage>
@@ -161,6 +162,22 @@ TEST_F(QtMetricTest, SizeIsInPixelsWhateverTheScreen)
     EXPECT_NEAR(large.textHeight(), 28 * 1.15, 3);
 }
 
+// <font size='N'> is N pixels, as text fields read it, not one of HTML's seven relative sizes.
+TEST_F(QtMetricTest, FontSizeInMarkupIsPixels)
+{
+    const QString text = QStringLiteral("mmmmmmmmmm");
+    const TextBlock plain28 = html(text, 28);
+    const TextBlock sized =
+        html(QStringLiteral("<font face='Arial' size='28'>") + text + QStringLiteral("</font>"), 10);
+    EXPECT_NEAR(sized.textWidth(), plain28.textWidth(), 1.0);
+    EXPECT_NEAR(sized.textHeight(), plain28.textHeight(), 1.0);
+    const TextBlock relative =
+        html(QStringLiteral("<font size=\"+18\">") + text + QStringLiteral("</font>"), 10);
+    EXPECT_NEAR(relative.textWidth(), plain28.textWidth(), 1.0);
+    const TextBlock small = html(QStringLiteral("<font size='12'>") + text + QStringLiteral("</font>"), 20);
+    EXPECT_NEAR(small.textWidth() / plain28.textWidth(), 12.0 / 28.0, 0.03);
+}
+
 TEST_F(QtMetricTest, EmptyFieldIsOneLineHigh)
 {
     const TextBlock empty = html(QString(), 16);
@@ -270,5 +287,50 @@ TEST(QtTextMetricsCacheTest, SameRequestSharesOneLayoutAndFormatsAreKeptApart)
     request.format.bold = false;
     EXPECT_NE(metrics.layout(request), first);
 }
+
+} // namespace
+
+namespace {
+
+struct FontSizeCase {
+    const char *name;
+    const char *markup;
+    const char *expected;
+};
+
+class PixelFontSizes : public ::testing::TestWithParam<FontSizeCase>
+{
+};
+
+TEST_P(PixelFontSizes, SizesBecomePixelStyles)
+{
+    EXPECT_EQ(platform::pixelFontSizes(QString::fromUtf8(GetParam().markup), 10),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, PixelFontSizes,
+    ::testing::Values(
+        FontSizeCase{"SingleQuoted", "<font face='marker' size='16'><b>x</b> </font>",
+                     "<font face='marker' style=\"font-size:16pt;\"><b>x</b> </font>"},
+        FontSizeCase{"UnquotedUpperCase", "<FONT SIZE=24 COLOR=#FF0000>x</FONT>",
+                     "<font COLOR=#FF0000 style=\"font-size:24pt;\">x</FONT>"},
+        FontSizeCase{"RelativeToTheEnclosingSize",
+                     "<font size='20'>a<font size='-4'>b</font><font size='+2'>c</font></font>",
+                     "<font style=\"font-size:20pt;\">a<font style=\"font-size:16pt;\">b</font>"
+                     "<font style=\"font-size:22pt;\">c</font></font>"},
+        FontSizeCase{"RelativeToTheFieldOutsideAnyTag", "<font size=\"+3\">x</font>",
+                     "<font style=\"font-size:13pt;\">x</font>"},
+        FontSizeCase{"StyleKeptAfterTheSize", "<font size='9' style='color:red'>x</font>",
+                     "<font style=\"font-size:9pt;color:red\">x</font>"},
+        FontSizeCase{"AngleInAQuotedFace", "<font face='a>b' size='12'>x</font>",
+                     "<font face='a>b' style=\"font-size:12pt;\">x</font>"},
+        FontSizeCase{"NotANumberIsDropped", "<font size='large' face='marker'>x</font>",
+                     "<font face='marker'>x</font>"},
+        FontSizeCase{"HugeAndZeroAreHeldInBounds", "<font size='99999999'>a</font><font size='0'>b</font>",
+                     "<font style=\"font-size:1000pt;\">a</font><font style=\"font-size:1pt;\">b</font>"},
+        FontSizeCase{"TextAndOtherTagsUntouched", "size='3' &lt;font size='3'&gt; <fontx size='3'>",
+                     "size='3' &lt;font size='3'&gt; <fontx size='3'>"}),
+    [](const ::testing::TestParamInfo<FontSizeCase> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/text/QtTextMetrics.h"
 
+#include "platform/text/HtmlFontSizes.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
@@ -49,14 +51,15 @@ void fill(QTextDocument &doc, const TextRequest &request)
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.documentLayout()->setPaintDevice(layoutDevice());
+    const double size = request.format.size > 0 ? request.format.size : 1;
     QFont font(request.format.font);
-    font.setPointSizeF(request.format.size > 0 ? request.format.size : 1);
+    font.setPointSizeF(size);
     font.setBold(request.format.bold);
     font.setItalic(request.format.italic);
     doc.setDefaultFont(font);
     // pre-wrap keeps runs of blanks as typed, as the original text fields did.
     if (request.html)
-        doc.setHtml(preWrapped(request.content));
+        doc.setHtml(preWrapped(pixelFontSizes(request.content, size)));
     else
         doc.setPlainText(request.content);
     doc.setTextWidth(request.wrapWidth > 0 ? request.wrapWidth : -1);
