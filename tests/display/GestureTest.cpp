@@ -116,6 +116,15 @@ TEST_P(NestedDoubleTap, OneDoubleClickIsOneDoubleTapAtAnyDepth)
         QApplication::sendEvent(leaf, &event);
     }
     EXPECT_EQ(taps.size(), 3);
+
+    // Two quick taps of a finger, which Qt turns into mouse events.
+    QPointingDevice *device = QTest::createTouchDevice();
+    const QPoint onLeaf = leaf->mapTo(&page, QPoint(9, 9));
+    for (int i = 0; i < 2; ++i) {
+        QTest::touchEvent(&page, device).press(0, onLeaf);
+        QTest::touchEvent(&page, device).release(0, onLeaf);
+    }
+    EXPECT_EQ(taps.size(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, NestedDoubleTap, ::testing::Values(0, 1, 2, 4),
@@ -149,6 +158,30 @@ TEST_F(Gestures, TwoFingersApartArePinchZoom)
     ASSERT_EQ(zooms.size(), 1);
     EXPECT_NEAR(zooms.at(0).at(0).toDouble(), 2.0, 1e-9);
     EXPECT_EQ(swipes.size(), 0);
+}
+
+// One finger on a touch screen: the recognizer leaves the touch to the mouse events Qt makes
+// from it, so a finger swipes, pans and double-taps as the mouse does.
+class OneFinger : public Gestures
+{
+protected:
+    void slide(QPoint from, QPoint to, int steps = 5)
+    {
+        QTest::touchEvent(&page, device).press(0, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::touchEvent(&page, device).move(0, from + (to - from) * i / steps);
+        QTest::touchEvent(&page, device).release(0, to);
+    }
+    QPointingDevice *device = QTest::createTouchDevice();
+};
+
+TEST_F(OneFinger, HundredPixelsLeftIsOneSwipeAndAVerticalSlideIsNone)
+{
+    slide(QPoint(200, 100), QPoint(100, 105));
+    ASSERT_EQ(swipes.size(), 1);
+    EXPECT_EQ(swipes.at(0).at(0).value<GestureRecognizer::Direction>(), GestureRecognizer::Direction::Left);
+    slide(QPoint(160, 50), QPoint(165, 250));
+    EXPECT_EQ(swipes.size(), 1);
 }
 
 TEST_F(Gestures, ButtonsStillGetTheirClicks)
