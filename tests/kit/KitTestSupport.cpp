@@ -2,6 +2,8 @@
 
 #include "platform/display/Snapshot.h"
 
+#include "../support/TestSupport.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QWidget>
@@ -14,7 +16,7 @@ QString savePng(const QImage &image, const QString &name)
 {
     QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
     if (dir.isEmpty())
-        dir = QStringLiteral("/work/pngs/kit");
+        dir = testsupport::binaryDir() + QStringLiteral("/pngs/kit");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     image.save(path);

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace kittest {
 
-// Saves an image under /work/pngs/kit/ (or $PELLITON_PNG_DIR) for people to look at; returns the path.
+// Saves an image under the build folder's pngs/kit/ (or $PELLITON_PNG_DIR) for people to look at;
+// returns the path.
 QString savePng(const QImage &image, const QString &name);
 // The widget drawn on an opaque background of `background`.
 QImage render(QWidget *widget, const QColor &background = Qt::white, double scale = 1);
