@@ -4,7 +4,6 @@
 
 #include "../support/TestSupport.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QWidget>
 
@@ -14,13 +13,7 @@ namespace kittest {
 
 QString savePng(const QImage &image, const QString &name)
 {
-    QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
-    if (dir.isEmpty())
-        dir = testsupport::binaryDir() + QStringLiteral("/pngs/kit");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    image.save(path);
-    return path;
+    return testsupport::saveShot(image, name, QStringLiteral("kit"));
 }
 
 QImage render(QWidget *widget, const QColor &background, double scale)

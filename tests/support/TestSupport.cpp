@@ -46,13 +46,15 @@ QString binaryDir()
 
 namespace testsupport {
 
-void saveShot(const QImage &image, const QString &name)
+QString saveShot(const QImage &image, const QString &name, const QString &area)
 {
-    const QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
+    QString dir = qEnvironmentVariable("PELLITON_PNG_DIR");
     if (dir.isEmpty())
-        return;
+        dir = binaryDir() + QStringLiteral("/pngs/") + area;
     QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    image.save(path);
+    return path;
 }
 
 } // namespace testsupport

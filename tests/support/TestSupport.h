@@ -23,8 +23,9 @@ private:
 // Spins the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
-// Saves `image` as <name>.png under $PELLITON_PNG_DIR when that is set, for a person to look at.
-void saveShot(const class QImage &image, const QString &name);
+// Saves `image` as <name>.png for a person to look at: under $PELLITON_PNG_DIR when that is set,
+// else under the build folder's pngs/<area>/. Returns the file's path.
+QString saveShot(const class QImage &image, const QString &name, const QString &area = QStringLiteral("shots"));
 
 // Folder of the source tree (for fixtures) and of the build tree (for built tools).
 QString sourceDir();
