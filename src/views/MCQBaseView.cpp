@@ -16,6 +16,7 @@
 #include "views/QuizDiagramLoader.h"
 #include "views/QuizDiagramView.h"
 #include "views/QuizFormula.h"
+#include "views/ThinScrollBar.h"
 
 #include <QMouseEvent>
 #include <QPalette>
@@ -198,11 +199,7 @@ void MCQBaseView::buildPage()
     _scroller->setAutoFillBackground(false);
     _scroller->viewport()->setAutoFillBackground(false);
     // A thin bar inside the 10 pixels that the text leaves free on the right.
-    _scroller->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #9aa7b4; border-radius: 3px; min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    views::useThinScrollBar(_scroller, 6);
     _pageContent = new QWidget;
     _pageContent->setObjectName(QStringLiteral("pageContent"));
     _pageContent->setAutoFillBackground(false);

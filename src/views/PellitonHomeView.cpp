@@ -28,6 +28,7 @@
 #include "views/Login.h"
 #include "views/MCQs.h"
 #include "views/SettingsPage.h"
+#include "views/ThinScrollBar.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -193,6 +194,14 @@ void PellitonHomeView::trackView(const QString &screen) const
         platform::Analytics::tracker()->trackView(screen);
 }
 
+void PellitonHomeView::viewActivate()
+{
+    // The bar's title and buttons were made while the view was being created, after the
+    // navigator had last drawn the bar.
+    if (navigator())
+        navigator()->refreshActionBar();
+}
+
 void PellitonHomeView::creationComplete()
 {
     if (platform::TabbedApplication *app = tabbedApplication()) {
@@ -212,6 +221,9 @@ void PellitonHomeView::startTheFatController()
         if (app)
             app->setTabBarVisible(false);
         Constants::TAB_HEIGHT = 0;
+    } else if (app) {
+        // The tab bar belongs to the home: the quiz and results screens hide it while they show.
+        app->setTabBarVisible(true);
     }
 
     oneTimeOperations = OneTimeOperations::sharedInstance();
@@ -371,6 +383,8 @@ void PellitonHomeView::makeChildren()
     _butScroller->setFrameShape(QFrame::NoFrame);
     _butScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _butScroller->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The buttons leave 5 sx free on the right; the bar stays inside that margin.
+    views::useThinScrollBar(_butScroller, 5);
     _butScroller->hide();
 
     _startButContainer = new platform::Sprite(this);

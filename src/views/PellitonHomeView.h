@@ -97,6 +97,7 @@ public:
 
 protected:
     void creationComplete() override;
+    void viewActivate() override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

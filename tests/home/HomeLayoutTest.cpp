@@ -2,8 +2,12 @@
 // saves a picture of the window under the build folder (pngs/home) to look at.
 #include "HomeFixture.h"
 
+#include "views/MCQs.h"
+
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QScrollArea>
 
 namespace {
 
@@ -69,6 +73,51 @@ TEST_P(HomeLayout, SectionsPage)
         EXPECT_TRUE(buttons[j]->isVisible());
     }
     save(QStringLiteral("sections"));
+}
+
+// Every section button lies whole inside the scroller's viewport, beside its scroll bar.
+static void expectButtonsInsideScroller(PellitonHomeView *view)
+{
+    auto *scroller = view->findChild<QScrollArea *>(QStringLiteral("butScroller"));
+    ASSERT_TRUE(scroller);
+    for (PLButton *b : view->sectionButtons()) {
+        const QPoint left = b->mapTo(scroller->viewport(), QPoint(0, 0));
+        EXPECT_GE(left.x(), 0) << b->objectName().toStdString();
+        EXPECT_LE(left.x() + b->width(), scroller->viewport()->width()) << b->objectName().toStdString();
+    }
+}
+
+TEST_P(HomeLayout, ReturnFromAQuizShowsTheBarsAgain)
+{
+    QStringList keys{QStringLiteral("Rivers")};
+    for (int i = 1; i <= 9; ++i)
+        keys << QStringLiteral("Section %1").arg(i);
+    storeChoiceAndSections(QStringLiteral("AQA"), keys);
+    launch(QSize(GetParam().w, GetParam().h));
+    ASSERT_TRUE(home()->sectionsPageShown());
+    expectButtonsInsideScroller(home());
+    click(sectionButton(QStringLiteral("Rivers")));
+    ASSERT_TRUE(waitForView<MCQs>());
+    EXPECT_FALSE(app->tabBarVisible());
+    app->navigator(0)->popToFirstView();
+    PellitonHomeView *view = waitForView<PellitonHomeView>();
+    ASSERT_TRUE(view);
+    settle();
+    ASSERT_TRUE(view->sectionsPageShown());
+    // The bar shows this view's title and both of its buttons, and the tabs are back.
+    auto *title = app->navigator(0)->findChild<QLabel *>(QStringLiteral("actionBarTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text().toStdString(), Constants::APP_NAME.toStdString());
+    for (const char *name : {"helpBtn", "SettingsBtn"}) {
+        auto *button = app->navigator(0)->findChild<QToolButton *>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    EXPECT_TRUE(app->tabBarVisible());
+    EXPECT_EQ(Constants::TAB_HEIGHT, app->tabBarHeight());
+    EXPECT_GT(Constants::TAB_HEIGHT, 0);
+    expectButtonsInsideScroller(view);
+    save(QStringLiteral("sections-after-quiz"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
