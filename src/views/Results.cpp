@@ -248,14 +248,17 @@ void Results::onOrientationChange()
         styleText(_editionLine, QStringLiteral("myFontFamily"), 16 * sa, Qt::black, 160 * sx);
     else
         styleText(_editionLine, QStringLiteral("chalkDuster"), 11 * sa, Qt::white, 200 * sx);
-    styleText(_message1, QStringLiteral("myFontFamily"), 32 * sa, Qt::black, groupWidth);
-    styleText(_message2, QStringLiteral("myFontFamily"), 26 * sa, Qt::black, groupWidth);
+    const double groupX = _values.butsVGroupX();
+    // In landscape the group starts 10 sx into the left half; its lines keep the same margin on
+    // the right so that they stay on the pale panel and off the board.
+    const double lineWidth = landscape ? groupWidth - 2 * groupX : groupWidth;
+    styleText(_message1, QStringLiteral("myFontFamily"), 32 * sa, Qt::black, lineWidth);
+    styleText(_message2, QStringLiteral("myFontFamily"), 26 * sa, Qt::black, lineWidth);
     _message1->setText(_messages.value(0));
     _message2->setText(_messages.value(1));
     double y = _values.topVGroup(artY);
-    const double groupX = _values.butsVGroupX();
     if (landscape) {
-        _editionLine->setPosition(groupX + groupWidth / 2 - _editionLine->fieldWidth() / 2, y);
+        _editionLine->setPosition(groupX + lineWidth / 2 - _editionLine->fieldWidth() / 2, y);
         y += _editionLine->fieldHeight();
     }
     _message1->setPosition(groupX, y);

@@ -4,6 +4,7 @@
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/display/TextField.h"
 #include "platform/services/Analytics.h"
 #include "views/MCQs.h"
 #include "views/MCQsHistoric.h"
@@ -14,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,62 @@ INSTANTIATE_TEST_SUITE_P(Table, EditionLine,
                                            NameCase{"fiftySix", QString(56, 'b'), QString(54, 'b') + "..."}),
                          [](const ::testing::TestParamInfo<NameCase> &row) {
                              return std::string(row.param.name);
+                         });
+
+// WCAG relative luminance of an sRGB colour.
+double luminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+class ResultsTexts : public ::testing::TestWithParam<QSize>
+{
+};
+
+// Each text stands out from what lies behind it: with the text hidden, the mean colour of its
+// box and the text's own colour differ by at least the 4.5 : 1 contrast of readable body text.
+TEST_P(ResultsTexts, ReadWellOnWhatIsBehindThem)
+{
+    QuizWorld world(10, GetParam());
+    world.startQuiz();
+    playToEnd(world, {2, 5, 9});
+    Results *results = world.results();
+    ASSERT_NE(results, nullptr);
+    for (const char *name : {"message1", "message2", "editionLine", "scoreLabel", "percentage"}) {
+        auto *field = results->findChild<platform::TextField *>(QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        ASSERT_TRUE(field->isVisible()) << name;
+        const QRect box = field->geometry().intersected(results->rect());
+        ASSERT_FALSE(box.isEmpty()) << name;
+        field->hide();
+        const QImage behind = results->grab(box).toImage();
+        field->show();
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < behind.height(); ++y)
+            for (int x = 0; x < behind.width(); ++x) {
+                const QColor c = behind.pixelColor(x, y);
+                r += c.redF(), g += c.greenF(), b += c.blueF();
+            }
+        const double n = double(behind.width()) * behind.height();
+        const double back = luminance(QColor::fromRgbF(float(r / n), float(g / n), float(b / n)));
+        const double text = luminance(field->format().color);
+        const double ratio = (std::max(back, text) + 0.05) / (std::min(back, text) + 0.05);
+        EXPECT_GE(ratio, 4.5) << name;
+    }
+    // In landscape the message group keeps to the left half, off the board.
+    if (GetParam().width() > GetParam().height()) {
+        for (const char *name : {"message1", "message2", "editionLine"})
+            EXPECT_LE(results->findChild<platform::TextField *>(QLatin1String(name))->geometry().right(),
+                      GetParam().width() / 2)
+                << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResultsTexts, ::testing::Values(QSize(320, 480), QSize(480, 320)),
+                         [](const ::testing::TestParamInfo<QSize> &row) {
+                             return std::to_string(row.param.width()) + "x" +
+                                    std::to_string(row.param.height());
                          });
 
 TEST(Results, ExactlyTenQuestionsHaveNoChartButtonAndTheSnapshotComesLater)
