@@ -51,3 +51,31 @@ TEST(Dialogs, DesktopBackendShowsPlainTextAndReportsTheButton)
     EXPECT_EQ(closed[0][0].toInt(), 69);
     EXPECT_EQ(closed[0][1].toString(), "0");
 }
+
+TEST(Dialogs, DesktopDialogBelongsToTheWindowNotYetShownAndReplacesItsOpenCopy)
+{
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+    QWidget window;
+    window.resize(640, 480);
+    auto openBoxes = [] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                boxes << b;
+        return boxes;
+    };
+    Dialogs::instance()->showAlert(48, "We're building a GCSE revision community!", "Please log in", {"OK"});
+    // It opens once the window is up, over the window.
+    window.move(0, 0);
+    window.resize(320, 480);
+    window.show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return openBoxes().size() == 1; }));
+    QMessageBox *box = openBoxes().first();
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_TRUE(window.frameGeometry().contains(box->frameGeometry().center()));
+    // The same dialog asked for again (a new home screen) leaves one copy open, not two.
+    Dialogs::instance()->showAlert(48, "We're building a GCSE revision community!", "Please log in", {"OK"});
+    QApplication::processEvents();
+    EXPECT_EQ(openBoxes().size(), 1);
+    Dialogs::instance()->dismiss(48);
+}

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace platform {
 
@@ -52,20 +53,34 @@ void Dialogs::reportCancelled(int id)
 }
 
 static const char *dialogIdProperty = "pellitonDialogId";
+static const char *pendingProperty = "pellitonDialogPending";
 
 void DesktopDialogBackend::show(const DialogRequest &request)
 {
     // A dialog belongs to the application's window, so it stays over it even when shown before
     // the window has become active.
+    // At launch the window may not be shown yet: it still owns the dialog, which then opens over it.
     QWidget *owner = QApplication::activeWindow();
+    // Never another dialog, which may be gone before this one.
+    if (qobject_cast<QMessageBox *>(owner))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    QWidget *hiddenWindow = nullptr;
     if (!owner) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && !qobject_cast<QMessageBox *>(w)) {
+            if (qobject_cast<QMessageBox *>(w) || w->windowType() != Qt::Window)
+                continue;
+            if (w->isVisible()) {
                 owner = w;
                 break;
             }
+            if (!hiddenWindow)
+                hiddenWindow = w;
         }
+        if (!owner)
+            owner = hiddenWindow;
     }
+    // One dialog per identifier: a dialog shown again replaces the copy still open.
+    dismiss(request.id);
     auto *box = new QMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -89,6 +104,19 @@ void DesktopDialogBackend::show(const DialogRequest &request)
         if (!*chosen)
             Dialogs::instance()->reportCancelled(id);
     });
+    if (owner && !owner->isVisible()) {
+        // Shown once the event loop runs, when the window has its place and size, so that the
+        // dialog opens centred over it.
+        box->setProperty(pendingProperty, true);
+        QTimer::singleShot(0, box, [box] {
+            if (!box->property(pendingProperty).toBool())
+                return;
+            box->setProperty(pendingProperty, false);
+            box->show();
+            box->raise();
+        });
+        return;
+    }
     box->show();
     box->raise();
 }
@@ -97,7 +125,9 @@ void DesktopDialogBackend::dismiss(int id)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->property(dialogIdProperty).toInt() == id && box->isVisible()) {
+        if (box && box->property(dialogIdProperty).toInt() == id &&
+            (box->isVisible() || box->property(pendingProperty).toBool())) {
+            box->setProperty(pendingProperty, false);
             box->disconnect();
             box->close();
         }
