@@ -36,15 +36,15 @@ int main(int argc, char **argv)
     parser.process(app);
 
     standin::StandinServer server;
-    for (const QString &spec : parser.values(faultOption)) {
-        const qsizetype eq = spec.indexOf(QLatin1Char('='));
+    for (const QString &faultArg : parser.values(faultOption)) {
+        const qsizetype eq = faultArg.indexOf(QLatin1Char('='));
         bool ok = false;
-        const standin::Fault fault = standin::faultFromName(spec.mid(eq + 1), &ok);
+        const standin::Fault fault = standin::faultFromName(faultArg.mid(eq + 1), &ok);
         if (eq <= 0 || !ok) {
-            QTextStream(stderr) << "bad --fault " << spec << "\n";
+            QTextStream(stderr) << "bad --fault " << faultArg << "\n";
             return 2;
         }
-        server.setFault(spec.left(eq), fault);
+        server.setFault(faultArg.left(eq), fault);
     }
     if (parser.isSet(lastUpdateOption))
         server.setLastUpdate(parser.value(lastUpdateOption));
