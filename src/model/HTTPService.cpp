@@ -218,11 +218,9 @@ void HTTPService::sectionsReply(const QVariant &reply)
         showConnectionError();
         return;
     }
-    QVariantList rows;
-    for (const QVariant &row : reply.toList())
-        rows << row;
     if (!_fatController)
         return;
+    const QVariantList rows = reply.toList();
     _fatController->setSectionsData(rows);
     DataPersistence *storage = _fatController->dataPersistence();
     storage->saveData({QDateTime::currentDateTime()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
