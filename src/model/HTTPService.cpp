@@ -318,11 +318,7 @@ void HTTPService::authenticateUser(const QString &username, const QString &passw
 
 void HTTPService::loginReply(const QByteArray &body, const QString &username, const QString &password)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    const std::optional<UserProfile> made = error.error == QJsonParseError::NoError && doc.isObject()
-                                                ? UserProfileFactory().makeAUser(doc.object())
-                                                : std::nullopt;
+    const std::optional<UserProfile> made = UserProfileFactory().makeAUserFromReply(body);
     if (!made || !_fatController) {
         dispatchEvent(SHOW_CONNECTION_ERROR);
         return;
