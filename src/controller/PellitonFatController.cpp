@@ -9,7 +9,6 @@
 PellitonFatController::PellitonFatController()
 {
     _dataPersistence = std::make_unique<DataPersistence>();
-    _historicStates.clear();
     // Facebook needs the edition's id, so the settings are written before the controller is made.
     if (platform::SocialSharing::isFacebookSupported() && !Constants::FACEBOOK_ID.isEmpty())
         _facebookInitialised = true;
