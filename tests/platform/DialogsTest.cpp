@@ -77,5 +77,11 @@ TEST(Dialogs, DesktopDialogBelongsToTheWindowNotYetShownAndReplacesItsOpenCopy)
     Dialogs::instance()->showAlert(48, "We're building a GCSE revision community!", "Please log in", {"OK"});
     QApplication::processEvents();
     EXPECT_EQ(openBoxes().size(), 1);
+    // Different dialogs under one identifier both stay.
+    Dialogs::instance()->showAlert(0, "Connection error", "lost", {"Close"});
+    Dialogs::instance()->showAlert(0, "Did you know...", "swipe", {"Close"});
+    QApplication::processEvents();
+    EXPECT_EQ(openBoxes().size(), 3);
+    Dialogs::instance()->dismiss(0);
     Dialogs::instance()->dismiss(48);
 }

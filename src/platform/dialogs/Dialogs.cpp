@@ -79,8 +79,11 @@ void DesktopDialogBackend::show(const DialogRequest &request)
         if (!owner)
             owner = hiddenWindow;
     }
-    // One dialog per identifier: a dialog shown again replaces the copy still open.
-    dismiss(request.id);
+    // The same dialog shown again replaces the copy still open. Identifiers alone do not tell
+    // dialogs apart: several kinds share the unrouted identifier 0.
+    closeOpen(request.id, [&request](const QMessageBox *open) {
+        return open->text() == request.title && open->informativeText() == request.message;
+    });
     auto *box = new QMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -123,10 +126,16 @@ void DesktopDialogBackend::show(const DialogRequest &request)
 
 void DesktopDialogBackend::dismiss(int id)
 {
+    closeOpen(id, [](const QMessageBox *) { return true; });
+}
+
+// Closes, without reporting, the open dialogs of `id` that `which` picks.
+void DesktopDialogBackend::closeOpen(int id, const std::function<bool(const QMessageBox *)> &which)
+{
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
         if (box && box->property(dialogIdProperty).toInt() == id &&
-            (box->isVisible() || box->property(pendingProperty).toBool())) {
+            (box->isVisible() || box->property(pendingProperty).toBool()) && which(box)) {
             box->setProperty(pendingProperty, false);
             box->disconnect();
             box->close();

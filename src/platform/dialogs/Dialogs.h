@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QMessageBox;
 
 namespace platform {
 
@@ -63,6 +66,9 @@ class DesktopDialogBackend : public DialogBackend
 public:
     void show(const DialogRequest &request) override;
     void dismiss(int id) override;
+
+private:
+    static void closeOpen(int id, const std::function<bool(const QMessageBox *)> &which);
 };
 
 // Keeps what was shown; a test closes a dialog as a user would.
