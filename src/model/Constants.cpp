@@ -4,7 +4,7 @@
 
 #include <QSysInfo>
 
-#include <cmath>
+#include <limits>
 
 namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
