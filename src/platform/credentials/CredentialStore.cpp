@@ -1,5 +1,7 @@
 #include "platform/credentials/CredentialStore.h"
 
+#include "platform/events/ContextGuard.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,9 +21,8 @@ void later(std::function<void()> f)
 
 template <typename Done> auto guarded(const QObject *context, Done done)
 {
-    return [guard = QPointer<const QObject>(context), hadContext = context != nullptr,
-            done = std::move(done)](auto &&...args) {
-        if (done && (!hadContext || guard))
+    return [guard = ContextGuard(context), done = std::move(done)](auto &&...args) {
+        if (done && guard.alive())
             done(std::forward<decltype(args)>(args)...);
     };
 }

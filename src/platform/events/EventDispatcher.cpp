@@ -14,8 +14,7 @@ int EventDispatcher::addEventListener(const QString &type, const QObject *contex
     Entry e;
     e.id = _nextId++;
     e.type = type;
-    e.context = context;
-    e.hadContext = context != nullptr;
+    e.guard = ContextGuard(context);
     e.listener = std::move(listener);
     _entries.push_back(std::move(e));
     return _entries.back().id;
@@ -28,12 +27,12 @@ void EventDispatcher::removeEventListener(int id)
 
 void EventDispatcher::removeEventListener(const QString &type, const QObject *context)
 {
-    std::erase_if(_entries, [&](const Entry &e) { return e.type == type && e.context == context; });
+    std::erase_if(_entries, [&](const Entry &e) { return e.type == type && e.guard.context() == context; });
 }
 
 void EventDispatcher::removeAllListeners(const QObject *context)
 {
-    std::erase_if(_entries, [&](const Entry &e) { return e.context == context; });
+    std::erase_if(_entries, [&](const Entry &e) { return e.guard.context() == context; });
 }
 
 bool EventDispatcher::hasEventListener(const QString &type) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/events/ContextGuard.h"
 #include "platform/events/Event.h"
 
 #include <QObject>
@@ -41,11 +42,10 @@ private:
     struct Entry {
         int id = 0;
         QString type;
-        QPointer<const QObject> context;
-        bool hadContext = false;
+        ContextGuard guard;
         Listener listener;
     };
-    bool alive(const Entry &e) const { return !e.hadContext || e.context; }
+    static bool alive(const Entry &e) { return e.guard.alive(); }
 
     std::vector<Entry> _entries;
     int _nextId = 1;

@@ -3,7 +3,7 @@
 namespace platform::remoting {
 
 Responder::Responder(const QObject *context, Handler result, Handler fault)
-    : _context(context), _hadContext(context != nullptr), _result(std::move(result)), _fault(std::move(fault))
+    : _guard(context), _result(std::move(result)), _fault(std::move(fault))
 {}
 
 void Responder::result(const QVariant &value) const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "platform/events/ContextGuard.h"
+
 #include <QVariant>
 
 #include <functional>
@@ -21,14 +21,13 @@ public:
 
     bool isNull() const { return !_result && !_fault; }
     // True while the handlers may run: no context was given, or it still exists.
-    bool alive() const { return !_hadContext || _context; }
+    bool alive() const { return _guard.alive(); }
 
     void result(const QVariant &value) const;
     void fault(const QVariant &info) const;
 
 private:
-    QPointer<const QObject> _context;
-    bool _hadContext = false;
+    ContextGuard _guard;
     Handler _result;
     Handler _fault;
 };
