@@ -5,7 +5,7 @@
 
 QList<Year> PastPaperLoader::createPapers(const QVariantList &rows, const QString &board)
 {
-    _years.clear();
+    QList<Year> years;
     QStringList seen;
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         const QString row = rows.at(i).toMap().value(board).toString();
@@ -24,10 +24,10 @@ QList<Year> PastPaperLoader::createPapers(const QVariantList &rows, const QStrin
             Year group;
             group.setTheDate(year);
             group.addPaper(paper);
-            _years << group;
+            years << group;
         } else {
-            _years[at].addPaper(paper);
+            years[at].addPaper(paper);
         }
     }
-    return _years;
+    return years;
 }

@@ -13,8 +13,4 @@ public:
     // board _*_ year _*_ section _*_ title _*_ url. Rows are walked from the last to the first,
     // so years and the papers inside them come in that order.
     QList<Year> createPapers(const QVariantList &rows, const QString &board);
-    const QList<Year> &years() const { return _years; }
-
-private:
-    QList<Year> _years;
 };
