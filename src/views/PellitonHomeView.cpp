@@ -73,6 +73,13 @@ quint64 &viewGeneration()
     return generation;
 }
 
+// Counts the login requests shown, so that a home view knows whether the open one is its own.
+int &loginRequestGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 constexpr int HEADER_BROWN = 0x8B5A2B;
 
 bool analyticsTrackerOn()
@@ -541,6 +548,7 @@ void PellitonHomeView::forceLogin()
                                         [this](const platform::Event &) { goLoginPage(); });
     platform::Dialogs::instance()->showAlert(LOGIN_REQUEST_DIALOG, Constants::LOGIN_REQUEST_TITLE,
                                              Constants::LOGIN_REQUEST_BODY, {QStringLiteral("OK")});
+    _loginRequest = ++loginRequestGeneration();
 }
 
 void PellitonHomeView::goLoginPage()
@@ -1296,6 +1304,11 @@ void PellitonHomeView::actuallyClearUp()
     }
     if (oneTimeOperations)
         oneTimeOperations->removeEventListener(OneTimeOperations::GO_TO_LOGIN_PAGE, this);
+    // The login request goes with the home that asked for it, unless a newer home has asked since:
+    // on the desktop the dialog does not hold the screens behind it, and would stay over them.
+    if (_loginRequest != 0 && _loginRequest == loginRequestGeneration())
+        platform::Dialogs::instance()->dismiss(LOGIN_REQUEST_DIALOG);
+    _loginRequest = 0;
     disconnect(_stageResize);
     disconnect(_addedToStage);
     disconnect(_transitionEnd);

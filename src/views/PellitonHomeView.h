@@ -180,6 +180,7 @@ private:
     bool _firstResizeDone = false;
     bool _listeningForSections = false;
     int _tabIndex = 0;
+    int _loginRequest = 0; // which login request this view showed, 0 for none
 
     // Options page state.
     QString boardOption, tier1Option, tier2Option;

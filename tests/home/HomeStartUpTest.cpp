@@ -123,6 +123,26 @@ TEST_F(HomeFixture, CancelledLoginRequestStaysHome)
     EXPECT_EQ(home(), view);
 }
 
+TEST_F(HomeFixture, LoginRequestGoesWithTheHomeThatAskedForIt)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers")});
+    launch();
+    ASSERT_TRUE(dialogs->openDialog(48));
+    // Another tab, or another screen of this tab, does not keep the home's dialog over it.
+    app->setSelectedIndex(1);
+    EXPECT_EQ(dialogs->openDialog(48), nullptr);
+    app->setSelectedIndex(0);
+    ASSERT_TRUE(dialogs->openDialog(48));
+    click(home()->helpButton());
+    ASSERT_TRUE(waitForView<InfoPage>());
+    EXPECT_EQ(dialogs->openDialog(48), nullptr);
+    // The home that the pop makes asks again, and the left screen's clean-up leaves that one open.
+    app->navigator(0)->popView();
+    ASSERT_TRUE(waitForView<PellitonHomeView>());
+    QTest::qWait(30);
+    EXPECT_TRUE(dialogs->openDialog(48));
+}
+
 TEST_F(HomeFixture, StoredCredentialsOfAnotherUserAreNotSent)
 {
     UserProfile profile;
