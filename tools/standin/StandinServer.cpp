@@ -88,27 +88,6 @@ Fault faultFromName(const QString &name, bool *ok)
     return names.value(name, Fault::None);
 }
 
-QString faultName(Fault fault)
-{
-    switch (fault) {
-    case Fault::None:
-        return QStringLiteral("none");
-    case Fault::Delay:
-        return QStringLiteral("delay");
-    case Fault::Http500:
-        return QStringLiteral("http500");
-    case Fault::Drop:
-        return QStringLiteral("drop");
-    case Fault::BadVersion:
-        return QStringLiteral("badversion");
-    case Fault::Garbage:
-        return QStringLiteral("garbage");
-    case Fault::FaultReply:
-        return QStringLiteral("faultreply");
-    }
-    return QString();
-}
-
 QString RecordedRequest::formValue(const QString &name) const
 {
     for (const auto &[n, v] : form)

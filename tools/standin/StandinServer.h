@@ -17,7 +17,6 @@ namespace standin {
 // What a request can be made to suffer, per gateway method, web-site file or "zzish".
 enum class Fault { None, Delay, Http500, Drop, BadVersion, Garbage, FaultReply };
 Fault faultFromName(const QString &name, bool *ok = nullptr);
-QString faultName(Fault fault);
 
 struct RecordedRequest {
     QString kind; // "gateway", "web", "zzish", "file", "control"
