@@ -42,6 +42,15 @@ QList<std::pair<QString, QString>> parseForm(const QByteArray &body)
     return fields;
 }
 
+// The first field of that name; an empty text when there is none.
+QString formField(const QList<std::pair<QString, QString>> &form, const QString &name)
+{
+    for (const auto &[n, v] : form)
+        if (n == name)
+            return v;
+    return QString();
+}
+
 HttpResponse text(int status, const QByteArray &body, const QByteArray &type = "text/plain; charset=utf-8")
 {
     HttpResponse r;
@@ -90,10 +99,7 @@ Fault faultFromName(const QString &name, bool *ok)
 
 QString RecordedRequest::formValue(const QString &name) const
 {
-    for (const auto &[n, v] : form)
-        if (n == name)
-            return v;
-    return QString();
+    return formField(form, name);
 }
 
 StandinServer::StandinServer(QObject *parent)
@@ -458,12 +464,7 @@ HttpResponse StandinServer::handleFile(const QString &path)
 HttpResponse StandinServer::handleControl(const HttpRequest &request, const QString &path)
 {
     const QList<std::pair<QString, QString>> form = parseForm(request.body);
-    auto field = [&form](const QString &name) {
-        for (const auto &[n, v] : form)
-            if (n == name)
-                return v;
-        return QString();
-    };
+    auto field = [&form](const QString &name) { return formField(form, name); };
     if (path == QLatin1String("/_standin/requests") && request.method == "GET") {
         QJsonArray out;
         for (const RecordedRequest &r : _requests) {
