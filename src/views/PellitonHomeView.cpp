@@ -474,7 +474,12 @@ void PellitonHomeView::handleResize()
     if (app) {
         QFont font = app->tabBar()->font();
         font.setPixelSize(qMax(1, int(14 * f.x)));
-        app->tabBar()->setFont(font);
+        if (app->tabBar()->font() != font) {
+            app->tabBar()->setFont(font);
+            // The bar takes the height that its new labels need, and the layout below uses it.
+            app->setTabBarVisible(app->tabBarVisible());
+            Constants::TAB_HEIGHT = app->tabBarHeight();
+        }
     }
 
     if (busyIndicator)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTabBar>
 
 namespace {
 
@@ -118,6 +119,26 @@ TEST_P(HomeLayout, ReturnFromAQuizShowsTheBarsAgain)
     EXPECT_GT(Constants::TAB_HEIGHT, 0);
     expectButtonsInsideScroller(view);
     save(QStringLiteral("sections-after-quiz"));
+}
+
+TEST_P(HomeLayout, TabBarHoldsItsScaledLabelsBelowTheSections)
+{
+    QStringList keys;
+    for (int i = 1; i <= 8; ++i)
+        keys << QStringLiteral("Section %1").arg(i);
+    storeChoiceAndSections(QStringLiteral("AQA"), keys);
+    launch(QSize(GetParam().w, GetParam().h));
+    ASSERT_TRUE(home()->sectionsPageShown());
+    QTabBar *tabs = app->tabBar();
+    ASSERT_TRUE(tabs->isVisible());
+    // The labels' size follows the width; the bar is tall enough for them and sits on the bottom.
+    EXPECT_EQ(tabs->font().pixelSize(), int(14 * GetParam().w / 320.0));
+    EXPECT_GE(tabs->height(), tabs->sizeHint().height());
+    EXPECT_EQ(tabs->geometry().bottom(), app->height() - 1);
+    EXPECT_EQ(Constants::TAB_HEIGHT, tabs->height());
+    auto *scroller = home()->findChild<QScrollArea *>(QStringLiteral("butScroller"));
+    const QRect scrollerRect(scroller->mapTo(app.get(), QPoint(0, 0)), scroller->size());
+    EXPECT_LE(scrollerRect.bottom(), tabs->geometry().top());
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
