@@ -98,17 +98,16 @@ void OneTimeOperations::classDashboardResult(const QString &type, int status, co
 {
     if (type != QLatin1String("validateClassCode"))
         return;
-    const bool track = platform::Analytics::tracker()->isSupported() && !Constants::TEST;
     if (status != 200) {
         platform::Dialogs::instance()->showAlert(
             9, QStringLiteral("Unrecognised Class Code"),
             QStringLiteral("Please check the class code that you entered and try again."));
-        if (track)
+        if (_trackerActive)
             platform::Analytics::tracker()->trackEvent(QStringLiteral("dashboardloginattempt"),
                                                        QStringLiteral("fail"));
         return;
     }
-    if (track)
+    if (_trackerActive)
         platform::Analytics::tracker()->setCustomDimension(QStringLiteral("&cd8"), Constants::CLASS_CODE);
     platform::Analytics::backEnd()->sendEvent(QStringLiteral("ClassCodeAccepted"),
                                               {{QStringLiteral("GameIdentifier"), Constants::APP_NAME},
