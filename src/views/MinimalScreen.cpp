@@ -1,8 +1,11 @@
 #include "views/MinimalScreen.h"
 
 #include "controller/PellitonFatController.h"
+#include "platform/navigator/ViewNavigator.h"
+#include "views/MCQBaseView.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 MinimalScreen::MinimalScreen(const QString &name, const QString &title, const QString &text, QWidget *parent)
@@ -23,4 +26,19 @@ void MinimalScreen::creationComplete()
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
+    // The way back for those without a back key: the home icon, as on the screens it stands for.
+    QToolButton *home =
+        MCQBaseView::makeBarButton(QStringLiteral("homeButton"), tr("Home"), QStringLiteral("menu"), this);
+    connect(home, &QToolButton::clicked, this, [this] {
+        if (navigator())
+            navigator()->popView();
+    });
+    setNavigationContent({home});
+}
+
+void MinimalScreen::viewActivate()
+{
+    // The bar's title and button were made while the view was being created.
+    if (navigator())
+        navigator()->refreshActionBar();
 }

@@ -2,8 +2,8 @@
 
 #include "platform/navigator/View.h"
 
-// The smallest screen: a title and one line of text, handing the controller back when popped. It
-// stands in for screens the home screen opens until they are built.
+// The smallest screen: a title, a home button and one line of text, handing the controller back
+// when popped. It stands in for screens the home screen opens until they are built.
 class MinimalScreen : public platform::View
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ public:
 
 protected:
     void creationComplete() override;
+    void viewActivate() override;
 
 private:
     QString _titleText;

@@ -9,6 +9,8 @@
 #include "views/Login.h"
 #include "views/SettingsPage.h"
 
+#include <QLabel>
+
 namespace {
 
 enum class Creation { Launch, NewPush, Pop };
@@ -112,6 +114,21 @@ TEST_F(HomeFixture, LoginRequestLeadsToTheLoginScreen)
     EXPECT_EQ(dialogs->openDialog(48)->message, Constants::LOGIN_REQUEST_BODY);
     ASSERT_TRUE(dialogs->close(48, 0));
     EXPECT_TRUE(waitForView<Login>());
+}
+
+TEST_F(HomeFixture, ScreensStandingInShowTheirTitleAndAHomeButtonThatLeadsBack)
+{
+    launch();
+    ASSERT_TRUE(dialogs->close(48, 0));
+    ASSERT_TRUE(waitForView<Login>());
+    auto *title = app->navigator(0)->findChild<QLabel *>(QStringLiteral("actionBarTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text().toStdString(), "Log in");
+    auto *homeButton = app->navigator(0)->findChild<QToolButton *>(QStringLiteral("homeButton"));
+    ASSERT_TRUE(homeButton);
+    EXPECT_TRUE(homeButton->isVisible());
+    homeButton->click();
+    EXPECT_TRUE(waitForView<PellitonHomeView>());
 }
 
 TEST_F(HomeFixture, CancelledLoginRequestStaysHome)
