@@ -490,6 +490,8 @@ void PellitonHomeView::handleResize()
         onOrientationChange();
     if (Constants::INITIAL_OPTIONS)
         loadOptionsComponents();
+    else
+        placeOptionsPageWhileLoading();
     update();
 }
 
@@ -839,6 +841,7 @@ void PellitonHomeView::startUp()
         busyIndicator->show();
         busyIndicator->raise();
     }
+    placeOptionsPageWhileLoading();
     butContainer.clear();
     Constants::INITIAL_OPTIONS = false;
     getDataPersistenceManager()->saveData({}, CATEGORIES_FILENAME);
@@ -849,6 +852,24 @@ void PellitonHomeView::startUp()
                                            Constants::CHOSEN_OPTIONS_ARRAY.value(1),
                                            Constants::CHOSEN_OPTIONS_ARRAY.value(2)},
                                           OPTIONS_UPDATE_FILENAME);
+}
+
+void PellitonHomeView::placeOptionsPageWhileLoading()
+{
+    // The options page stays up until the sections arrive, now with the tab bar at the bottom:
+    // the start button moves above the bar, so that a failed load can be started again, and the
+    // busy bar waits just above the button instead of over the board buttons.
+    if (!_optionsPageShown || !_startButContainer || !_startButton)
+        return;
+    const OptionsMenuOrientationValues &values = optionsScreenOrientationValues;
+    const double buttonHeight = _startButton->backGroundHeight();
+    _startButContainer->setPosition(values.startButX(),
+                                    values.startButContainerY(buttonHeight) - Constants::TAB_HEIGHT);
+    if (busyIndicator) {
+        const double centreX = values.startButX() + _startButton->width() / 2.0;
+        busyIndicator->move(int(centreX - busyIndicator->width() / 2.0),
+                            int(_startButContainer->y() - busyIndicator->height() - 8 * Constants::SCALE_Y));
+    }
 }
 
 bool PellitonHomeView::eventFilter(QObject *watched, QEvent *event)

@@ -114,6 +114,7 @@ private:
     void handleResize();
     void initAppRater();
     void forceLogin();
+    void placeOptionsPageWhileLoading();
     void goLoginPage();
     void reLogin();
     void applyStoredOptions();

@@ -141,6 +141,40 @@ TEST_P(HomeLayout, TabBarHoldsItsScaledLabelsBelowTheSections)
     EXPECT_LE(scrollerRect.bottom(), tabs->geometry().top());
 }
 
+TEST_P(HomeLayout, AFailedFirstLoadLeavesTheStartButtonUsableAboveTheTabs)
+{
+    server.setFault(QStringLiteral("getSectionsByBoard"), standin::Fault::Http500);
+    launch(QSize(GetParam().w, GetParam().h));
+    PellitonHomeView *view = home();
+    ButtonBar *bar = view->boardOptionsBar();
+    click(bar->buttons().at(1));
+    click(view->startButton());
+    settle();
+    ASSERT_TRUE(testsupport::waitFor([&] { return dialogs->openDialog(0) != nullptr; }));
+    EXPECT_FALSE(view->sectionsPageShown());
+    // While the page waits, the tabs are back: the start button stays whole above them and the
+    // busy bar covers none of the board buttons.
+    ASSERT_TRUE(app->tabBar()->isVisible());
+    const QRect tabs = app->tabBar()->geometry();
+    const QRect start(view->startButton()->mapTo(app.get(), QPoint(0, 0)), view->startButton()->size());
+    EXPECT_TRUE(view->startButton()->isVisible());
+    EXPECT_LE(start.bottom(), tabs.top());
+    auto *busy = view->findChild<QWidget *>(QStringLiteral("busyIndicator"));
+    ASSERT_TRUE(busy);
+    const QRect busyRect(busy->mapTo(app.get(), QPoint(0, 0)), busy->size());
+    for (QAbstractButton *b : bar->buttons())
+        EXPECT_FALSE(busyRect.intersects(QRect(b->mapTo(app.get(), QPoint(0, 0)), b->size())))
+            << b->text().toStdString();
+    EXPECT_FALSE(busyRect.intersects(start));
+    save(QStringLiteral("options-load-failed"));
+    // Pressing it again asks once more, and the sections come.
+    dialogs->close(0, 0);
+    server.clearFaults();
+    click(view->startButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return view->sectionsPageShown(); }));
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
                          ::testing::Values(Screen{"320x480", 320, 480}, Screen{"480x320", 480, 320}),
                          [](const auto &row) { return std::string(row.param.name); });
