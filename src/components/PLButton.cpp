@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 const QString PLButton::FIRED = QStringLiteral("FIRED");
@@ -64,7 +65,14 @@ void PLButton::positionBasedOnOrientation(int available, int count, int gap)
     for (auto *art : backGround->findChildren<platform::SvgArt *>(Qt::FindDirectChildrenOnly))
         art->setExplicitSize(bgWidth, bgHeight);
 
-    _label->setFieldWidth(bgWidth - 16);
+    double labelWidth = bgWidth - 16;
+    if (!centreText) {
+        // A left-aligned label ends short of where the tick or cross will stand (2 px before it),
+        // so that the mark never covers its last word, whatever the scale.
+        const double markX = bgWidth - assets::Tick::VIEW_WIDTH * averageScale - 2 * scaleY();
+        labelWidth = std::min(labelWidth, markX - 2 - _label->x());
+    }
+    _label->setFieldWidth(std::max(0.0, labelWidth));
     applyLabelFormat();
     _label->setText(_label->text());
     while (_label->fieldHeight() > bgHeight && _textSize > MIN_TEXT_SIZE) {

@@ -191,6 +191,22 @@ TEST_F(ButtonFixture, MarkSitsTwoPixelsInsideTheRightEdgeAndIsCentred)
     EXPECT_DOUBLE_EQ(b->mark()->shownWidth(), 32.5);
 }
 
+TEST_F(ButtonFixture, AnAnswerLabelEndsBeforeItsMarkAtEveryScale)
+{
+    for (double scale : {1.0, 1.75, 2.5}) {
+        PLButton *b = make(false, QStringLiteral("Letting the sea flood low-value land in a controlled way"));
+        b->averageScale = scale;
+        b->positionBasedOnOrientation(240, 4, 0);
+        b->upState();
+        ASSERT_TRUE(b->mark());
+        EXPECT_LE(b->label()->x() + b->label()->fieldWidth(), b->mark()->x() - 2) << scale;
+        EXPECT_LE(b->label()->x() + b->label()->textWidth(), b->mark()->x()) << scale;
+    }
+    // A centred menu label keeps the whole width less 16.
+    PLButton *menu = make(true, QStringLiteral("Rivers"));
+    EXPECT_DOUBLE_EQ(menu->label()->fieldWidth(), 300 - 16);
+}
+
 TEST_F(ButtonFixture, PicturesOfTheFourLooks)
 {
     Constants::SCALE_Y = 1.5;
