@@ -198,8 +198,9 @@ void MCQBaseView::buildPage()
     _scroller->setPalette(clear);
     _scroller->setAutoFillBackground(false);
     _scroller->viewport()->setAutoFillBackground(false);
-    // A thin bar inside the 10 pixels that the text leaves free on the right.
-    views::useThinScrollBar(_scroller, 6);
+    // The page's texts and diagram are centred, 5 pixels in from each side: the bar fits in the
+    // right-hand 5 with a pixel to spare.
+    views::useThinScrollBar(_scroller, 4);
     _pageContent = new QWidget;
     _pageContent->setObjectName(QStringLiteral("pageContent"));
     _pageContent->setAutoFillBackground(false);

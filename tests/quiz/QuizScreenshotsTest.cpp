@@ -89,6 +89,11 @@ TEST_P(QuizScreenshots, EveryScreenInBothOrientations)
     testsupport::saveShot(shot(world), QStringLiteral("quiz-diagram-answered-") + suffix);
     auto *page = world.quiz()->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    // The page's scroll bar stands clear of the diagram and the texts beside it.
+    ASSERT_TRUE(page->verticalScrollBar()->isVisible());
+    for (QWidget *item : page->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        EXPECT_LT(item->geometry().right(), page->viewport()->width() - 1)
+            << item->objectName().toStdString();
     testsupport::saveShot(shot(world), QStringLiteral("quiz-diagram-explanation-") + suffix);
     EXPECT_TRUE(world.quiz()->pageTexts().last().startsWith("\nExplanation: A meander is a bend"));
 
