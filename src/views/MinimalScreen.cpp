@@ -34,6 +34,11 @@ void MinimalScreen::creationComplete()
             navigator()->popView();
     });
     setNavigationContent({home});
+    // An empty twin on the right keeps the title in the middle of the bar.
+    auto *balance = new QWidget(this);
+    balance->setObjectName(QStringLiteral("barBalance"));
+    balance->setFixedSize(home->sizeHint());
+    setActionContent({balance});
 }
 
 void MinimalScreen::viewActivate()

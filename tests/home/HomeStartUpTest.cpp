@@ -124,6 +124,8 @@ TEST_F(HomeFixture, ScreensStandingInShowTheirTitleAndAHomeButtonThatLeadsBack)
     auto *title = app->navigator(0)->findChild<QLabel *>(QStringLiteral("actionBarTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text().toStdString(), "Log in");
+    const int middle = title->mapTo(app.get(), title->rect().center()).x();
+    EXPECT_NEAR(middle, app->width() / 2, 2);
     auto *homeButton = app->navigator(0)->findChild<QToolButton *>(QStringLiteral("homeButton"));
     ASSERT_TRUE(homeButton);
     EXPECT_TRUE(homeButton->isVisible());
