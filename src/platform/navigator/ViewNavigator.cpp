@@ -186,28 +186,23 @@ void ViewNavigator::pushView(ViewFactory factory, QObject *data, Transition tran
 
 void ViewNavigator::popView(Transition transition)
 {
-    if (transition == Transition::Default)
-        transition = Transition::SlideRight;
-    whenIdle([this, transition] {
-        if (_stack.size() < 2)
-            return;
-        _returned = _active ? _active->createReturnObject() : nullptr;
-        _stack.pop_back();
-        present(make(_stack.back()), _active, transition);
-    });
+    whenIdle([this, transition] { popTo(_stack.size() - 1, transition); });
 }
 
 void ViewNavigator::popToFirstView(Transition transition)
 {
+    whenIdle([this, transition] { popTo(1, transition); });
+}
+
+void ViewNavigator::popTo(std::size_t depth, Transition transition)
+{
+    if (_stack.size() < 2 || depth < 1 || depth >= _stack.size())
+        return;
     if (transition == Transition::Default)
         transition = Transition::SlideRight;
-    whenIdle([this, transition] {
-        if (_stack.size() < 2)
-            return;
-        _returned = _active ? _active->createReturnObject() : nullptr;
-        _stack.resize(1);
-        present(make(_stack.back()), _active, transition);
-    });
+    _returned = _active ? _active->createReturnObject() : nullptr;
+    _stack.resize(depth);
+    present(make(_stack.back()), _active, transition);
 }
 
 bool ViewNavigator::backKey()

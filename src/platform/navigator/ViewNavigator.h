@@ -79,6 +79,8 @@ private:
         QPointer<QObject> data;
     };
     void whenIdle(std::function<void()> operation);
+    // Pops down to `depth` views (at least 1), handing the popped view's return object on.
+    void popTo(std::size_t depth, Transition transition);
     void present(View *view, View *leaving, Transition transition);
     void slide(View *view, View *leaving, int direction);
     View *make(const Entry &entry);
