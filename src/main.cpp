@@ -23,12 +23,18 @@ void onSignal(int)
 }
 
 // SIGINT and SIGTERM end the event loop, so the application closes its files and exits cleanly.
+// The loop ends whatever the windows say: an open dialog may refuse to close, and the signal's
+// byte is read, so that the notifier does not fire again and again.
 void quitOnSignals(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QApplication::quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], bytes, sizeof bytes);
+        QApplication::exit(0);
+    });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
