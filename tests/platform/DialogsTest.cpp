@@ -3,6 +3,7 @@
 #include "../support/TestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,4 +85,39 @@ TEST(Dialogs, DesktopDialogBelongsToTheWindowNotYetShownAndReplacesItsOpenCopy)
     EXPECT_EQ(openBoxes().size(), 3);
     Dialogs::instance()->dismiss(0);
     Dialogs::instance()->dismiss(48);
+}
+
+TEST(Dialogs, ABoxOfSeveralButtonsClosesAsACancellingAndEscapePressesALonelyButton)
+{
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+    QSignalSpy closed(Dialogs::instance(), &Dialogs::closed);
+    QSignalSpy cancelled(Dialogs::instance(), &Dialogs::cancelled);
+    auto openBox = [](int id) -> QMessageBox * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w);
+                b && b->isVisible() && b->property("pellitonDialogId").toInt() == id)
+                return b;
+        return nullptr;
+    };
+    // Closing the window (as the window manager or the application's quit asks) is not refused.
+    Dialogs::instance()->showMultipleChoice(9, "Retry?", "", {"Same questions", "New questions", "Cancel"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return openBox(9) != nullptr; }));
+    EXPECT_TRUE(openBox(9)->close());
+    ASSERT_TRUE(testsupport::waitFor([&] { return cancelled.count() == 1; }));
+    EXPECT_EQ(cancelled[0][0].toInt(), 9);
+    // Escape cancels too.
+    Dialogs::instance()->showAlert(51, "Report a Problem", "text", {"Cancel", "OK"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return openBox(51) != nullptr; }));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(openBox(51), &escape);
+    ASSERT_TRUE(testsupport::waitFor([&] { return cancelled.count() == 2; }));
+    EXPECT_EQ(cancelled[1][0].toInt(), 51);
+    EXPECT_EQ(closed.count(), 0);
+    // A box of one button keeps the desktop's way: Escape presses it.
+    Dialogs::instance()->showAlert(48, "Log in", "text", {"OK"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return openBox(48) != nullptr; }));
+    QApplication::sendEvent(openBox(48), &escape);
+    ASSERT_TRUE(testsupport::waitFor([&] { return closed.count() == 1; }));
+    EXPECT_EQ(closed[0][0].toInt(), 48);
+    EXPECT_EQ(closed[0][1].toString(), "0");
 }

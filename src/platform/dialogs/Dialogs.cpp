@@ -2,12 +2,44 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 namespace platform {
+
+namespace {
+
+// A message box that can always be closed, as a phone's alert can be dismissed: with several
+// buttons and none of them a cancel button, closing the window or pressing Escape cancels it. A
+// box of one button keeps the desktop's way, which presses that button.
+class ClosableMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (buttons().size() > 1 && !escapeButton())
+            QDialog::closeEvent(event);
+        else
+            QMessageBox::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (buttons().size() > 1 && !escapeButton() && event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 Dialogs *Dialogs::instance()
 {
@@ -84,7 +116,7 @@ void DesktopDialogBackend::show(const DialogRequest &request)
     closeOpen(request.id, [&request](const QMessageBox *open) {
         return open->text() == request.title && open->informativeText() == request.message;
     });
-    auto *box = new QMessageBox(owner);
+    auto *box = new ClosableMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->setTextFormat(Qt::PlainText);
