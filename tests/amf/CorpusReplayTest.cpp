@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-
 using namespace platform::amf;
 
 namespace {
 
 TEST(AmfCorpusReplay, EverySeedHoldsTheInvariants)
 {
-    const QDir dir(testsupport::sourceDir() + QStringLiteral("/fuzz/amf/corpus"));
-    const QStringList seeds = dir.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(seeds.isEmpty()) << "no seeds in " << dir.path().toStdString();
-    for (const QString &name : seeds) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray bytes = file.readAll();
+    const QList<testsupport::Seed> seeds = testsupport::readSeeds(QStringLiteral("amf"));
+    ASSERT_FALSE(seeds.isEmpty()) << "no seeds in fuzz/amf/corpus";
+    for (const auto &[name, bytes] : seeds) {
         EXPECT_TRUE(amffuzz::runOne(bytes)) << name.toStdString();
         // Seeds named after their form are valid inputs of that form (found crashers are not).
         if (name.startsWith(QLatin1String("amf3-"))) {

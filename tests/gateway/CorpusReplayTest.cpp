@@ -13,13 +13,9 @@ using platform::remoting::ReplyOutcome;
 
 TEST(RemotingCorpusReplay, EverySeedHoldsTheInvariants)
 {
-    const QDir dir(testsupport::sourceDir() + QStringLiteral("/fuzz/remoting/corpus"));
-    const QStringList seeds = dir.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(seeds.isEmpty()) << "no seeds in " << dir.path().toStdString();
-    for (const QString &name : seeds) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray bytes = file.readAll();
+    const QList<testsupport::Seed> seeds = testsupport::readSeeds(QStringLiteral("remoting"));
+    ASSERT_FALSE(seeds.isEmpty()) << "no seeds in fuzz/remoting/corpus";
+    for (const auto &[name, bytes] : seeds) {
         EXPECT_TRUE(remotingfuzz::runOne(bytes)) << name.toStdString();
     }
 }

@@ -5,9 +5,6 @@
 
 #include "platform/text/QtTextMetrics.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,17 +26,13 @@ protected:
 
 TEST_F(CorpusReplayTest, EverySeedEndsWithADrawingOrAnError)
 {
-    QDir dir(testsupport::sourceDir() + QStringLiteral("/fuzz/mathml/corpus"));
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    ASSERT_GE(names.size(), 20);
+    const QList<testsupport::Seed> seeds = testsupport::readSeeds(QStringLiteral("mathml"));
+    ASSERT_GE(seeds.size(), 20);
     // Seeds that must be refused; every other seed lays out.
     const QStringList refused = {QStringLiteral("seed-count-errors"), QStringLiteral("seed-unsupported"),
                                  QStringLiteral("seed-bare-text"), QStringLiteral("seed-doctype")};
-    for (const QString &name : names) {
+    for (const auto &[name, bytes] : seeds) {
         SCOPED_TRACE(name.toStdString());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
         const bool laidOut = mathmlfuzz::layOut(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                                                 std::size_t(bytes.size()));
         if (name.startsWith(QLatin1String("seed-"))) {

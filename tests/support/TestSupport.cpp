@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QThread>
 
@@ -45,6 +46,19 @@ QString binaryDir()
 } // namespace testsupport
 
 namespace testsupport {
+
+QList<Seed> readSeeds(const QString &target)
+{
+    const QDir dir(sourceDir() + QStringLiteral("/fuzz/") + target + QStringLiteral("/corpus"));
+    QList<Seed> seeds;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        seeds.append(Seed{name, file.readAll()});
+    }
+    return seeds;
+}
 
 QString saveShot(const QImage &image, const QString &name, const QString &area)
 {

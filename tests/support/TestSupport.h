@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,7 +27,16 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Saves `image` as <name>.png for a person to look at: under $PELLITON_PNG_DIR when that is set,
 // else under the build folder's pngs/<area>/. Returns the file's path.
-QString saveShot(const class QImage &image, const QString &name, const QString &area = QStringLiteral("shots"));
+QString saveShot(const class QImage &image, const QString &name,
+                 const QString &area = QStringLiteral("shots"));
+
+// The files of a fuzz target's seed corpus (fuzz/<target>/corpus), by name, in name order; empty
+// when the folder is missing or a file cannot be read.
+struct Seed {
+    QString name;
+    QByteArray bytes;
+};
+QList<Seed> readSeeds(const QString &target);
 
 // Folder of the source tree (for fixtures) and of the build tree (for built tools).
 QString sourceDir();
