@@ -10,6 +10,7 @@
 #include "platform/credentials/CredentialStore.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/remoting/SafeRequest.h"
+#include "views/DashboardLogin.h"
 #include "views/PellitonHomeView.h"
 
 #include <QJsonDocument>
@@ -19,8 +20,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString ZZISH_CREDENTIALS = QStringLiteral("ZZISH_CREDENTIALS");
 
 QString upper(const QString &s)
 {
@@ -390,7 +389,8 @@ QUrl HTTPService::assignmentsUrl(const QString &username, const QString &classCo
 void HTTPService::getAssignments()
 {
     const QVariantList link =
-        _fatController ? _fatController->dataPersistence()->readData(ZZISH_CREDENTIALS) : QVariantList();
+        _fatController ? _fatController->dataPersistence()->readData(DashboardLogin::ZZISH_CREDENTIALS)
+                       : QVariantList();
     const QUrl url = link.size() >= 3 ? assignmentsUrl(link[2].toString(), link[1].toString()) : QUrl();
     if (!url.isValid()) {
         QMetaObject::invokeMethod(

@@ -24,6 +24,7 @@
 #include "skins/VectorArt.h"
 #include "skins/VerticalButtonBar.h"
 #include "utilities/SeededRand.h"
+#include "views/DashboardLogin.h"
 #include "views/InfoPage.h"
 #include "views/Login.h"
 #include "views/MCQs.h"
@@ -266,7 +267,7 @@ void PellitonHomeView::startTheFatController()
 
     DataPersistence *storage = getDataPersistenceManager();
     const QVariantList storedOptions = storage->readData(OPTIONS_UPDATE_FILENAME);
-    const QVariantList classLink = storage->readData(QStringLiteral("ZZISH_CREDENTIALS"));
+    const QVariantList classLink = storage->readData(DashboardLogin::ZZISH_CREDENTIALS);
     if (_fatController->zzishUser().isEmpty() && classLink.size() > 2 && Constants::ZZISH) {
         // The class link holds the display name, the class code and the account's user name.
         const QString user = platform::ClassDashboard::instance()->createUser(classLink.at(2).toString());
