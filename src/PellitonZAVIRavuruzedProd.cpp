@@ -4,7 +4,9 @@
 #include "controller/PellitonFatController.h"
 #include "math/display/mathml/MathMLSettings.h"
 #include "model/Constants.h"
+#include "model/EditionSettings.h"
 #include "platform/navigator/Stage.h"
+#include "platform/services/Sharing.h"
 #include "skins/Fonts.h"
 #include "views/BoardsMenu.h"
 #include "views/PellitonHomeView.h"
@@ -59,6 +61,9 @@ void PellitonZAVIRavuruzedProd::initialise()
     mathml::MathMLSettings::averageScale = [] { return Constants::SCALE_Average; };
     mathml::MathMLSettings::platform = [] { return Constants::platform(); };
     setWindowTitle(Constants::APP_NAME);
+    platform::SocialSharing::instance()->setWebPages(
+        QUrl(EditionSettings::string(QStringLiteral("tweetComposer"))),
+        QUrl(EditionSettings::string(QStringLiteral("facebookSharePage"))));
     _fatCon = std::make_unique<PellitonFatController>();
 }
 

@@ -10,8 +10,11 @@ PellitonFatController::PellitonFatController()
 {
     _dataPersistence = std::make_unique<DataPersistence>();
     // Facebook needs the edition's id, so the settings are written before the controller is made.
-    if (platform::SocialSharing::isFacebookSupported() && !Constants::FACEBOOK_ID.isEmpty())
+    platform::SocialSharing *sharing = platform::SocialSharing::instance();
+    if (sharing->isFacebookSupported() && !Constants::FACEBOOK_ID.isEmpty()) {
+        sharing->initFacebook(Constants::FACEBOOK_ID, QString());
         _facebookInitialised = true;
+    }
 }
 
 PellitonFatController::~PellitonFatController() = default;
