@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<m:math xmlns:m=\"u\"><m:mi>x</m:mi></m:math>"},
         RoundTrip{"declaration_skipped", "<?xml version='1.0'?><br/>", "<br/>"},
         RoundTrip{"no_break_space_is_not_trimmed", "<mi>\xC2\xA0x </mi>", "<mi>\xC2\xA0x</mi>"},
-        RoundTrip{"mixed_content", "<mi>a<b>b</b> c</mi>", "<mi>a<b>b</b>c</mi>"}),
+        RoundTrip{"mixed_content", "<mi>a<b>b</b> c</mi>", "<mi>a<b>b</b>c</mi>"},
+        RoundTrip{"carriage_return_written_as_reference", "<mi>a&#13;b</mi>", "<mi>a&#13;b</mi>"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct Refused {
@@ -104,6 +105,16 @@ TEST(XmlParseTest, TreeHasLocalNamesAttributesAndChildren)
     EXPECT_EQ(root.children[1].text, QStringLiteral("text"));
     EXPECT_FALSE(root.hasSimpleContent());
     EXPECT_EQ(root.childrenMarkup(), QStringLiteral("<mn>1</mn>text"));
+}
+
+TEST(XmlParseTest, KeptWhiteSpaceStaysAsWritten)
+{
+    const auto result =
+        parse(QStringLiteral("<v>\n <s>  a  </s><e> </e>\n</v>"), 100, platform::xml::TextSpace::Keep);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.root.toMarkup(), QStringLiteral("<v>\n <s>  a  </s><e> </e>\n</v>"));
+    EXPECT_TRUE(parse(QStringLiteral(" \n<v/>\n"), 100, platform::xml::TextSpace::Keep).ok);
+    EXPECT_FALSE(parse(QStringLiteral("<v/>tail"), 100, platform::xml::TextSpace::Keep).ok);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 namespace platform::xml {
 
-namespace {
-
 bool isXmlSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
@@ -22,6 +20,8 @@ QString trimXmlSpace(const QString &text)
         --end;
     return text.mid(start, end - start);
 }
+
+namespace {
 
 QString localName(const QString &qualified)
 {
@@ -43,6 +43,10 @@ QString escaped(const QString &text, bool attribute)
             break;
         case '>':
             out += QStringLiteral("&gt;");
+            break;
+        case '\r':
+            // A raw carriage return would be read back as a line feed.
+            out += QStringLiteral("&#13;");
             break;
         case '"':
             if (attribute) {
@@ -79,6 +83,7 @@ void appendMarkup(const XmlNode &node, QString &out)
 
 struct Converter {
     int maxDepth;
+    TextSpace space;
     QString error;
 
     bool convert(const pugi::xml_node &from, XmlNode &to, int depth)
@@ -103,7 +108,8 @@ struct Converter {
             }
             case pugi::node_pcdata:
             case pugi::node_cdata: {
-                const QString text = trimXmlSpace(QString::fromUtf8(child.value()));
+                const QString raw = QString::fromUtf8(child.value());
+                const QString text = space == TextSpace::Keep ? raw : trimXmlSpace(raw);
                 if (!text.isEmpty())
                     to.children.push_back(XmlNode::textNode(text));
                 break;
@@ -185,14 +191,16 @@ XmlNode XmlNode::textNode(const QString &content)
     return node;
 }
 
-XmlResult parse(const QString &markup, int maxDepth)
+XmlResult parse(const QString &markup, int maxDepth, TextSpace space)
 {
     XmlResult result;
     const QByteArray bytes = markup.toUtf8();
     pugi::xml_document doc;
     // parse_doctype keeps a declaration, and parse_fragment text outside the element, as nodes so
     // that both can be refused below.
-    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
+    unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
+    if (space == TextSpace::Keep)
+        options |= pugi::parse_ws_pcdata;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
     if (!parsed) {
@@ -228,7 +236,7 @@ XmlResult parse(const QString &markup, int maxDepth)
         result.error = QStringLiteral("no element found");
         return result;
     }
-    Converter converter{maxDepth, {}};
+    Converter converter{maxDepth, space, {}};
     if (!converter.convert(root, result.root, 1)) {
         result.error = converter.error;
         return result;

@@ -48,11 +48,19 @@ struct XmlResult {
     QString error;
 };
 
+// XML's white space: blank, tab, line feed, carriage return (a no-break space is not one).
+bool isXmlSpace(QChar c);
+QString trimXmlSpace(const QString &text);
+
+// What happens to the white space of text nodes: trimmed (and the node dropped when nothing is
+// left), or kept as written, for formats where a value's blanks are data.
+enum class TextSpace { Trim, Keep };
+
 // Reads one document whose only top-level node is an element. Text nodes are trimmed of XML white
-// space and dropped when nothing is left; comments and processing instructions are skipped; only
-// the predefined entities and character references are resolved (other references stay as
-// typed); a document type declaration is refused; nesting deeper than `maxDepth` elements is an
-// error. Never throws.
-XmlResult parse(const QString &markup, int maxDepth = 100);
+// space and dropped when nothing is left, unless `space` keeps them; comments and processing
+// instructions are skipped; only the predefined entities and character references are resolved
+// (other references stay as typed); a document type declaration is refused; nesting deeper than
+// `maxDepth` elements is an error. Never throws.
+XmlResult parse(const QString &markup, int maxDepth = 100, TextSpace space = TextSpace::Trim);
 
 } // namespace platform::xml
