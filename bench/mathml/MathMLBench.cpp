@@ -4,11 +4,12 @@
 #include "math/display/mathml/MathML.h"
 #include "platform/text/QtTextMetrics.h"
 
+#include "Comparison.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -48,47 +49,9 @@ void loadSamples()
     }
 }
 
-// The MathJax side: one node process for the whole run.
-class MathJaxPeer
+std::unique_ptr<benchpeer::NodePeer> &peer()
 {
-public:
-    bool start()
-    {
-        const QString peers = QStringLiteral(PELLITON_SOURCE_DIR "/bench/peers");
-        if (!QFileInfo::exists(peers + QStringLiteral("/node_modules/mathjax-full")))
-            return false;
-        _node.setWorkingDirectory(peers);
-        _node.start(QStringLiteral("node"), QStringList{QStringLiteral("mathjax-peer.js")} + samplePaths());
-        return _node.waitForStarted(10000) && readLine() == "ready";
-    }
-    // Converts sample `index` once; the nanoseconds node measured, or −1.
-    double convert(std::size_t index)
-    {
-        _node.write(QByteArray::number(qulonglong(index)) + '\n');
-        return readLine().toDouble();
-    }
-    ~MathJaxPeer()
-    {
-        if (_node.state() != QProcess::NotRunning) {
-            _node.write("quit\n");
-            _node.waitForFinished(5000);
-        }
-    }
-
-private:
-    QByteArray readLine()
-    {
-        while (!_node.canReadLine())
-            if (!_node.waitForReadyRead(30000))
-                return {};
-        return _node.readLine().trimmed();
-    }
-    QProcess _node;
-};
-
-std::unique_ptr<MathJaxPeer> &peer()
-{
-    static std::unique_ptr<MathJaxPeer> p;
+    static std::unique_ptr<benchpeer::NodePeer> p;
     return p;
 }
 
@@ -117,41 +80,22 @@ void layOutHere(benchmark::State &state, std::size_t index, bool cold)
 
 void layOutInMathJax(benchmark::State &state, std::size_t index)
 {
-    if (!peer()) {
-        state.SkipWithError("MathJax peer not installed (scripts/install-deps)");
-        return;
-    }
-    for (auto _ : state) {
-        const double ns = peer()->convert(index);
-        if (ns < 0) {
-            state.SkipWithError("MathJax peer failed");
-            break;
-        }
-        state.SetIterationTime(ns / 1e9);
-    }
+    benchpeer::timeInPeer(state, peer().get(), QByteArray::number(qulonglong(index)), "MathJax peer");
 }
 
 // Prints as usual, then a table of both renderers' time per formula and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public benchpeer::TimesReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.benchmark_name();
-            const double ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-            const auto slash = name.find('/');
-            const std::string side = name.substr(0, slash);
-            std::string sample = name.substr(slash + 1);
-            sample = sample.substr(0, sample.find('/'));
-            (side == "Pelliton" ? _here : side == "PellitonWarm" ? _warm : _mathjax)[sample] = ns;
-        }
-    }
     void Finalize() override
     {
+        for (const auto &[name, ns] : _ns) {
+            const auto slash = name.find('/');
+            const std::string side = name.substr(0, slash);
+            (side == "Pelliton"       ? _here
+             : side == "PellitonWarm" ? _warm
+                                      : _mathjax)[name.substr(slash + 1)] = ns;
+        }
         ConsoleReporter::Finalize();
         std::printf("\n%-24s %14s %14s %8s %16s\n", "formula", "ours (us)", "MathJax (us)", "ratio",
                     "ours warm (us)");
@@ -177,19 +121,6 @@ public:
     }
 
 private:
-    static double multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e9;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        default:
-            return 1;
-        }
-    }
     std::map<std::string, double> _here;
     std::map<std::string, double> _mathjax;
     std::map<std::string, double> _warm;
@@ -203,8 +134,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     loadSamples();
-    peer() = std::make_unique<MathJaxPeer>();
-    if (!peer()->start())
+    peer() = std::make_unique<benchpeer::NodePeer>();
+    if (!peer()->start(QStringLiteral("mathjax-peer.js"), samplePaths(), QStringLiteral("mathjax-full")))
         peer().reset();
     for (std::size_t i = 0; i < samples().size(); ++i) {
         const std::string name = samples()[i].name.toStdString();

@@ -1,0 +1,88 @@
+#include "Comparison.h"
+
+#include <QFileInfo>
+
+#include <string>
+
+namespace benchpeer {
+
+bool NodePeer::start(const QString &script, const QStringList &arguments, const QString &module)
+{
+    const QString peers = QStringLiteral(PELLITON_SOURCE_DIR "/bench/peers");
+    if (!QFileInfo::exists(peers + QStringLiteral("/node_modules/") + module))
+        return false;
+    _node.setWorkingDirectory(peers);
+    _node.start(QStringLiteral("node"), QStringList{script} + arguments);
+    return _node.waitForStarted(10000) && readLine() == "ready";
+}
+
+double NodePeer::run(const QByteArray &request)
+{
+    _node.write(request + '\n');
+    const QByteArray line = readLine();
+    return line.isEmpty() ? -1 : line.toDouble();
+}
+
+NodePeer::~NodePeer()
+{
+    if (_node.state() != QProcess::NotRunning) {
+        _node.write("quit\n");
+        _node.waitForFinished(5000);
+    }
+}
+
+QByteArray NodePeer::readLine()
+{
+    while (!_node.canReadLine())
+        if (!_node.waitForReadyRead(30000))
+            return {};
+    return _node.readLine().trimmed();
+}
+
+void timeInPeer(benchmark::State &state, NodePeer *peer, const QByteArray &request, const char *peerName)
+{
+    if (!peer) {
+        state.SkipWithError((std::string(peerName) + " not installed (scripts/install-deps)").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double ns = peer->run(request);
+        if (ns < 0) {
+            state.SkipWithError((std::string(peerName) + " failed").c_str());
+            break;
+        }
+        state.SetIterationTime(ns / 1e9);
+    }
+}
+
+namespace {
+
+double nanoseconds(benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kSecond:
+        return 1e9;
+    case benchmark::kMillisecond:
+        return 1e6;
+    case benchmark::kMicrosecond:
+        return 1e3;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+void TimesReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            continue;
+        std::string name = run.benchmark_name();
+        name = name.substr(0, name.find("/manual_time"));
+        _ns[name] = run.GetAdjustedRealTime() * nanoseconds(run.time_unit);
+    }
+}
+
+} // namespace benchpeer

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the benchmarks that compare with an independent peer share: the peer in node (a script in
+// bench/peers) that times its own side, and a reporter that keeps every time for a table of ratios.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchpeer {
+
+// One node process for a whole benchmark run. The script prints "ready" once it is set up, then
+// answers each request line with the nanoseconds it measured, so the pipe is not counted.
+class NodePeer
+{
+public:
+    // Starts `script` with `arguments`; false when the npm package `module` is not installed in
+    // bench/peers (scripts/install-deps) or the script does not get ready.
+    bool start(const QString &script, const QStringList &arguments, const QString &module);
+    // Sends `request`; the nanoseconds the peer measured, or -1.
+    double run(const QByteArray &request);
+    ~NodePeer();
+
+private:
+    QByteArray readLine();
+    QProcess _node;
+};
+
+// The iterations of a manual-time benchmark timed by `peer` answering `request`; a missing `peer`
+// (not installed) or a failed answer skips the benchmark with a message naming `peerName`.
+void timeInPeer(benchmark::State &state, NodePeer *peer, const QByteArray &request, const char *peerName);
+
+// Prints as the console does and keeps each benchmark's mean real time per iteration, in
+// nanoseconds, under its name without the "/manual_time" suffix, for a table printed at the end.
+class TimesReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override;
+
+protected:
+    std::map<std::string, double> _ns;
+};
+
+} // namespace benchpeer
