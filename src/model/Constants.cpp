@@ -38,7 +38,7 @@ const QString Constants::LOGIN_REQUEST_BODY = QStringLiteral(
     "will give you access to our GCSE forums and it will allow you to connect to our Teacher Dashboards. "
     "Please press OK to login or register.");
 bool Constants::HIGH_SCHOOL = false;
-const bool Constants::ZZISH_OVERRIDE = false;
+bool Constants::ZZISH_OVERRIDE = false;
 const bool Constants::DO_ZZISH_CHECK = false;
 const int Constants::START_QUESTION_NUMBER = 0;
 
@@ -106,6 +106,10 @@ void Constants::applyEditionSettings()
     PROD_URL = EditionSettings::string(QStringLiteral("prodUrl"));
     STAGING_URL = EditionSettings::string(QStringLiteral("stagingUrl"));
     IMAGE_URL = EditionSettings::string(QStringLiteral("imageUrl"));
+    // A text in the bundled file, so that the environment can turn it on; a settings file may
+    // give true or false.
+    ZZISH_OVERRIDE = EditionSettings::value(QStringLiteral("zzish")).toBool();
+    ZZISH = ZZISH_OVERRIDE;
 }
 
 void Constants::resetToStartValues()
@@ -133,6 +137,7 @@ void Constants::resetToStartValues()
     TIER2_CHOICE = QStringLiteral("");
     CHOSEN_OPTIONS_ARRAY.clear();
     RESETTING_OPTIONS = false;
+    ZZISH_OVERRIDE = false;
     ZZISH = ZZISH_OVERRIDE;
     CLASS_CODE = QStringLiteral("not set");
     ORIENTATION = NOT_SET;

@@ -41,7 +41,8 @@ public:
     static const QString LOGIN_REQUEST_TITLE;
     static const QString LOGIN_REQUEST_BODY;
     static bool HIGH_SCHOOL;
-    static const bool ZZISH_OVERRIDE;
+    // The edition's class-dashboard setting ("zzish", off in this edition).
+    static bool ZZISH_OVERRIDE;
     static const bool DO_ZZISH_CHECK;
     static const int START_QUESTION_NUMBER;
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utilities/Shuffle.h"
+
 #include <cstdint>
-#include <utility>
 
 // The Park-Miller minimal standard generator (multiplier 16807, modulus 2^31 - 1). The same seed
 // gives the same numbers on every device, so a shuffle made from a seed can be made again.
@@ -21,8 +22,7 @@ public:
     std::uint32_t nextIntRange(double a, double b);
     double nextDoubleRange(double a, double b) { return a + (b - a) * nextDouble(); }
 
-    // Fisher-Yates from the end, in place, drawing one nextDoubleRange(0, 1) per element. `List`
-    // needs size() and swapping of elements by index.
+    // Fisher-Yates from the end (shuffleWithDraws), drawing one nextDoubleRange(0, 1) per element.
     template <class List> static void shuffle(List &list, std::uint32_t seed);
 
 private:
@@ -38,12 +38,5 @@ template <class List> void SeededRand::shuffle(List &list, std::uint32_t seed)
 {
     SeededRand rand;
     rand.seed = seed;
-    auto n = list.size();
-    while (n != 0) {
-        const double x = rand.nextDoubleRange(0, 1);
-        const auto j = decltype(n)(x * double(n));
-        --n;
-        using std::swap;
-        swap(list[n], list[j]);
-    }
+    shuffleWithDraws(list, [&rand] { return rand.nextDoubleRange(0, 1); });
 }

@@ -7,6 +7,9 @@
 #include "model/EditionSettings.h"
 #include "model/OneTimeOperations.h"
 #include "model/ResultsMessages.h"
+#include "model/RichFormatAlternative.h"
+#include "model/RichFormatQuestion.h"
+#include "model/RichFormatResponse.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
 #include "platform/navigator/ViewNavigator.h"
@@ -197,10 +200,19 @@ void MCQs::choice0Btn_mouseUpHandler(PLButton *button)
 
 void MCQs::reportAnswer(PLButton *button)
 {
-    // The rich-format question, alternatives and response belong to the report payloads; the
-    // action carries the answer, its score, whether it was right at once and the time taken.
+    // The action carries the question, the alternatives and the first response as the class
+    // dashboard shows them, then the answer's score, whether it was right at once and the time.
     platform::ClassDashboard *dashboard = platform::ClassDashboard::instance();
     const QString action = dashboard->createAction(_fatController->zzishActivity());
+    RichFormatQuestion question(_record, _hasDiagram);
+    RichFormatAlternative alternatives(_record, _firstResponse);
+    dashboard->setActionAttributes(
+        action, {{QStringLiteral("richFormatQuestion"), question.buildRichFormatQuestion()}});
+    dashboard->setActionAttributes(
+        action, {{QStringLiteral("richFormatAlternative"), alternatives.buildRichFormatAlternative()}});
+    RichFormatResponse response(_record, button->getText(), alternatives._responseOption, _firstResponse);
+    dashboard->setActionAttributes(
+        action, {{QStringLiteral("richFormatResponse"), response.buildRichFormatResponse()}});
     dashboard->setActionAttributes(action, {{QStringLiteral("question"), questionText},
                                             {QStringLiteral("firstResponse"), _firstResponse},
                                             {QStringLiteral("response"), button->getText()},

@@ -40,6 +40,26 @@ TEST_F(ConstantsTest, EditionSettingsAreWrittenAtInitialisation)
     EXPECT_TRUE(Constants::TIER_OPTIONS1.isEmpty());
 }
 
+TEST_F(ConstantsTest, ClassDashboardSwitchComesFromTheEditionSetting)
+{
+    EditionSettings::load();
+    Constants::applyEditionSettings();
+    EXPECT_FALSE(Constants::ZZISH) << "off in this edition";
+    qputenv("PELLITON_ZZISH", "true");
+    EditionSettings::load();
+    qunsetenv("PELLITON_ZZISH");
+    Constants::applyEditionSettings();
+    EXPECT_TRUE(Constants::ZZISH_OVERRIDE) << "the environment turns it on";
+    EXPECT_TRUE(Constants::ZZISH);
+    EditionSettings::load();
+    EditionSettings::setValue(QStringLiteral("zzish"), true);
+    Constants::applyEditionSettings();
+    EXPECT_TRUE(Constants::ZZISH) << "as does a settings file's JSON true";
+    EditionSettings::load();
+    Constants::resetToStartValues();
+    EXPECT_FALSE(Constants::ZZISH);
+}
+
 struct PlatformCase {
     const char *name;
     const char *runtime;

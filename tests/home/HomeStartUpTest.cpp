@@ -227,7 +227,7 @@ TEST_F(HomeFixture, ShortStoredListsReadSafely)
     files().saveData({QStringLiteral("Sam")}, QStringLiteral("ZZISH_CREDENTIALS"));
     auto *dashboard = new platform::RecordingClassDashboard;
     platform::ClassDashboard::setInstance(dashboard);
-    launch(QSize(320, 480), [] { Constants::ZZISH = true; });
+    launch(QSize(320, 480), [] { EditionSettings::setValue(QStringLiteral("zzish"), true); });
     EXPECT_EQ(Constants::BOARD_CHOICE, QStringLiteral("AQA"));
     EXPECT_EQ(Constants::TIER1_CHOICE, QString());
     EXPECT_EQ(Constants::CHOSEN_OPTIONS_ARRAY, (QStringList{QStringLiteral("AQA"), QString(), QString()}));
@@ -239,7 +239,7 @@ TEST_F(HomeFixture, ShortStoredListsReadSafely)
     // A whole class link makes the class-dashboard user.
     files().saveData({QStringLiteral("Sam"), QStringLiteral("CLASS1"), QStringLiteral("sam01")},
                      QStringLiteral("ZZISH_CREDENTIALS"));
-    launch(QSize(320, 480), [] { Constants::ZZISH = true; });
+    launch(QSize(320, 480), [] { EditionSettings::setValue(QStringLiteral("zzish"), true); });
     EXPECT_FALSE(controller()->zzishUser().isEmpty());
     EXPECT_EQ(controller()->zzishClassCode(), QStringLiteral("CLASS1"));
     bool created = false;

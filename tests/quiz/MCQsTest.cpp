@@ -14,6 +14,7 @@
 #include "views/Results.h"
 
 #include <QImage>
+#include <QJsonDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -329,12 +330,28 @@ TEST(MCQsAssignment, EachAnswerIsReportedWithItsScoreAndTheEndStopsTheActivity)
     world.swipeLeft();
     QList<QVariantMap> attributes;
     QStringList operations;
+    QStringList richFormats;
     for (const auto &call : dashboard->calls) {
         operations << call.operation;
-        if (call.operation == "setActionAttributes")
+        if (call.operation == "setActionAttributes" && call.attributes.contains("score"))
             attributes << call.attributes;
+        else if (call.operation == "setActionAttributes")
+            richFormats << call.attributes.keys();
     }
     ASSERT_EQ(attributes.size(), 2);
+    // Each action is given the question, the alternatives and the first response, in that order.
+    EXPECT_EQ(richFormats,
+              QStringList({"richFormatQuestion", "richFormatAlternative", "richFormatResponse",
+                           "richFormatQuestion", "richFormatAlternative", "richFormatResponse"}));
+    QStringList responses;
+    for (const auto &call : dashboard->calls) {
+        if (call.attributes.contains("richFormatResponse"))
+            responses << call.attributes.value("richFormatResponse").toString();
+    }
+    ASSERT_EQ(responses.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(responses[1].toUtf8()),
+              QJsonDocument::fromJson(R"([{"type":"html","value":"wrong A 2"}])"))
+        << "the first tap of the second question, a wrong one";
     EXPECT_EQ(attributes[0].value("score").toInt(), 200);
     EXPECT_TRUE(attributes[0].value("correct").toBool());
     EXPECT_EQ(attributes[1].value("score").toInt(), 100);
