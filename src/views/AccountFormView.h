@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/DashBoardOrientationValues.h"
+#include "platform/navigator/View.h"
+
+#include <QString>
+
+class ConnectionSpinner;
+class NotepadStretch;
+class PellitonFatController;
+class PLButton;
+class QLineEdit;
+class QToolButton;
+namespace platform {
+class TextField;
+}
+
+// What the login and registration forms share: the controller handed in and back, the action bar
+// (back and home), the notepad, the information text, the fields, the connection graphic and the
+// main button, the resize step with the orientation rule, the connection-error dialog, and the
+// clean-up hooks once another screen is current.
+class AccountFormView : public platform::View
+{
+    Q_OBJECT
+public:
+    explicit AccountFormView(QWidget *parent = nullptr);
+    ~AccountFormView() override;
+
+    QObject *createReturnObject() override;
+
+    // One run of the information text: the HTML of `text` (escaped) in "Helvetica" at `size`.
+    struct Run {
+        QString text;
+        QString colour = QStringLiteral("#000000");
+        bool bold = false;
+        bool underline = false;
+    };
+    static QString htmlOf(const QList<Run> &runs, double size);
+    static inline const QString BLANK_LINE = QStringLiteral("<br><br>");
+
+    // --- what the form shows (tests, screenshots) ---
+    platform::TextField *infoText() const { return _infoText; }
+    PLButton *mainButton() const { return loginBut; }
+    ConnectionSpinner *connectedGraphic() const { return _connected; }
+    QToolButton *backButton() const { return _backButton; }
+    QToolButton *homeButton() const { return _homeButton; }
+    bool cleanedUp() const { return _cleanedUp; }
+
+protected:
+    PellitonFatController *_fatController = nullptr;
+    DashBoardOrientationValues _values;
+    QString theOrientation = QStringLiteral("notSet");
+    double sx = 1;
+    double sy = 1;
+    double sa = 1;
+    NotepadStretch *_notepad = nullptr;
+    platform::TextField *_infoText = nullptr;
+    ConnectionSpinner *_connected = nullptr;
+    PLButton *loginBut = nullptr;
+    bool _cleanedUp = false;
+
+    QString identity() const;
+    bool isCurrentView() const;
+
+    // Start, steps 1 and 2: tab bar, screen view, notepad, bar buttons, transitions and identity.
+    void setUpFrame(const QString &screenView);
+    // The information text (`name`), tapped through tapped().
+    platform::TextField *makeInfoText(const QString &name, QWidget *parent);
+    // A one-line input with its prompt; masked for passwords.
+    QLineEdit *makeField(const QString &name, const QString &prompt, bool masked, QWidget *parent);
+    void makeButton(const QString &text);
+    // Start, step 4: a first resize, then every stage resize.
+    void startResizing();
+
+    // Every resize: the frame's step, then what the screen does at each resize.
+    virtual void handleResize() = 0;
+    // Scale factors and orientation rule; a layout only when the orientation changed.
+    void resizeStep();
+    virtual void onOrientationChange() = 0;
+    // Lays out the button for a width and places it; the label size is the form's.
+    void placeButton(int width, double x, double y);
+    // The notepad from the top left, `width` wide, down to the layout's lower edge.
+    void placeNotepad(double width);
+    // The left edge and the width of the notepad page's writing area.
+    double pageTextX() const;
+    double pageTextY() const;
+    double pageTextWidth() const;
+    // The graphic at the size the layout gives, its top middle at (centreX, y).
+    void placeConnected(double centreX, double y);
+    int fieldHeight() const;
+
+    void showConnectionErrorDialog();
+    void pushNewHome();
+    void popScreen();
+
+    virtual void back_clickHandler() = 0;
+    virtual void homeBtn_clickHandler();
+    // A tap on the information text.
+    virtual void tapped() {}
+    // The end of a transition of the navigator while the screen exists.
+    virtual void clearUp() = 0;
+    // Stops the frame's own listeners; the screens call it from their clean-up.
+    void releaseFrame();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *_backButton = nullptr;
+    QToolButton *_homeButton = nullptr;
+    QMetaObject::Connection _stageResize;
+    QMetaObject::Connection _transitionEnd;
+};
