@@ -10,6 +10,7 @@
 #include "platform/credentials/CredentialStore.h"
 #include "platform/display/TextField.h"
 #include "platform/navigator/ViewNavigator.h"
+#include "views/DashboardLogin.h"
 #include "views/PellitonHomeView.h"
 #include "views/Register.h"
 
@@ -237,7 +238,7 @@ void Login::logOut()
     _fatController->setZzishActivity(QString());
     _fatController->setZzishUser(QString());
     _fatController->setZzishClassCode(QStringLiteral("notSet"));
-    storage->saveData({}, QStringLiteral("ZZISH_CREDENTIALS"));
+    storage->saveData({}, DashboardLogin::ZZISH_CREDENTIALS);
     _connectedSwitch = false;
     showInfo(Info::LoggedOut);
     resetLoginButton();

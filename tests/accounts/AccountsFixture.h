@@ -4,6 +4,7 @@
 
 #include "components/ConnectionSpinner.h"
 #include "platform/display/TextField.h"
+#include "views/DashboardLogin.h"
 #include "views/Login.h"
 #include "views/Register.h"
 

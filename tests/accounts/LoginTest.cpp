@@ -87,7 +87,7 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
 
     // Logged in: the stored name, the mask of a stand-in word, "Log out".
     files().saveData({QStringLiteral("Ada Okafor"), QStringLiteral("GEO123"), QStringLiteral("student1")},
-                     QStringLiteral("ZZISH_CREDENTIALS"));
+                     DashboardLogin::ZZISH_CREDENTIALS);
     controller()->setZzishUser(QStringLiteral("zzish-user"));
     controller()->setZzishActivity(QStringLiteral("activity-1"));
     controller()->setZzishClassCode(QStringLiteral("GEO123"));
@@ -108,7 +108,7 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     server.clearRequests();
     press(login->mainButton());
     EXPECT_TRUE(files().readData(PellitonHomeView::MEMBER_PROFILE_FILENAME).isEmpty());
-    EXPECT_TRUE(files().readData(QStringLiteral("ZZISH_CREDENTIALS")).isEmpty());
+    EXPECT_TRUE(files().readData(DashboardLogin::ZZISH_CREDENTIALS).isEmpty());
     EXPECT_FALSE(keychain());
     EXPECT_TRUE(controller()->zzishUser().isEmpty());
     EXPECT_TRUE(controller()->zzishActivity().isEmpty());
