@@ -7,6 +7,7 @@
 #include "platform/services/ClassDashboard.h"
 #include "views/InfoPage.h"
 #include "views/Login.h"
+#include "views/MinimalScreen.h"
 #include "views/SettingsPage.h"
 
 #include <QLabel>
@@ -119,11 +120,17 @@ TEST_F(HomeFixture, LoginRequestLeadsToTheLoginScreen)
 TEST_F(HomeFixture, ScreensStandingInShowTheirTitleAndAHomeButtonThatLeadsBack)
 {
     launch();
-    ASSERT_TRUE(dialogs->close(48, 0));
-    ASSERT_TRUE(waitForView<Login>());
+    ASSERT_TRUE(dialogs->cancel(48));
+    app->navigator(0)->pushView(
+        [] {
+            return new MinimalScreen(QStringLiteral("StandIn"), QStringLiteral("Progress charts"),
+                                     QStringLiteral("Not available yet."));
+        },
+        controller());
+    ASSERT_TRUE(waitForView<MinimalScreen>());
     auto *title = app->navigator(0)->findChild<QLabel *>(QStringLiteral("actionBarTitle"));
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text().toStdString(), "Log in");
+    EXPECT_EQ(title->text().toStdString(), "Progress charts");
     const int middle = title->mapTo(app.get(), title->rect().center()).x();
     EXPECT_NEAR(middle, app->width() / 2, 2);
     auto *homeButton = app->navigator(0)->findChild<QToolButton *>(QStringLiteral("homeButton"));
