@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,17 +44,30 @@ void quitOnSignals(QApplication &app)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("pelliton-geography"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pelliton"));
+}
+
+// --help is answered before the GUI starts, so it needs no display. Only help is looked at here:
+// the display's own options (-platform ...) are the GUI application's to take off.
+void answerHelpWithoutDisplay(int argc, char **argv,
+                              const std::function<void(QCommandLineParser &)> &describe)
+{
+    QCoreApplication probe(argc, argv);
+    nameApplication();
+    QCommandLineParser parser;
+    describe(parser);
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pelliton-geography"));
-    QApplication::setOrganizationName(QStringLiteral("Pelliton"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("GCSE geography revision quizzes."));
-    parser.addHelpOption();
     const QCommandLineOption storage(QStringLiteral("storage"), QStringLiteral("Private storage folder."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption gateway(QStringLiteral("gateway"),
@@ -72,7 +86,17 @@ int main(int argc, char **argv)
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                        QStringLiteral("Quit after this many milliseconds."),
                                        QStringLiteral("MS"));
-    parser.addOptions({storage, gateway, webRoot, zzishRoot, settings, size, quitAfter});
+    const auto describe = [&](QCommandLineParser &parser) {
+        parser.setApplicationDescription(QStringLiteral("GCSE geography revision quizzes."));
+        parser.addHelpOption();
+        parser.addOptions({storage, gateway, webRoot, zzishRoot, settings, size, quitAfter});
+    };
+    answerHelpWithoutDisplay(argc, argv, describe);
+
+    QApplication app(argc, argv);
+    nameApplication();
+    QCommandLineParser parser;
+    describe(parser);
     parser.process(app);
 
     if (!EditionSettings::load(parser.value(settings))) {

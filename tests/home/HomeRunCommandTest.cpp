@@ -97,3 +97,25 @@ TEST_F(RunCommand, LoadsTheChosenBoardOnceThenFromTheCache)
 }
 
 } // namespace
+
+namespace {
+
+// --help needs no display: with none at all it prints the options and exits 0.
+TEST(HelpOption, PrintsTheOptionsWithoutADisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(testsupport::binaryDir() + QStringLiteral("/src/pelliton"), {QStringLiteral("--help")});
+    ASSERT_TRUE(app.waitForFinished(30000));
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    for (const char *option : {"--storage <DIR>", "--gateway <URL>", "--web-root <URL>", "--zzish-root <URL>",
+                               "--settings <FILE>", "--size <WxH>", "--quit-after <MS>"})
+        EXPECT_TRUE(out.contains(QString::fromLatin1(option))) << option;
+}
+
+} // namespace
