@@ -9,12 +9,14 @@
 #include "platform/dialogs/Dialogs.h"
 #include "views/PellitonHomeView.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,7 @@ TEST_F(PeerGateway, SectionsCallDecodesThereAndItsReplyDecodesHere)
 {
     const QJsonArray rows{QJsonObject{{"SECTION", "free_Rivers"}, {"BOARD", "EDEXCEL"}},
                           QJsonObject{{"SECTION", "Urban Environments"}, {"BOARD", "EDEXCEL"}}};
-    startPeer(rows);
+    ASSERT_NO_FATAL_FAILURE(startPeer(rows));
     bool populated = false;
     service->addEventListener(HTTPService::POPULATE_SECTIONS, &screen,
                               [&](const platform::Event &) { populated = true; });
@@ -128,7 +130,7 @@ TEST_F(PeerGateway, QuestionsArgumentsAndRecordsSurviveBothWays)
                                          {"EXPLANATION", "Severn"},
                                          {"IMAGE", "dtm.svg"},
                                          {"INDEX", "8"}}};
-    startPeer(records);
+    ASSERT_NO_FATAL_FAILURE(startPeer(records));
     Constants::BOARD_CHOICE = QStringLiteral("AQA");
     Constants::TIER1_CHOICE = QStringLiteral("Higher");
     service->makeQuestionsCall(QStringLiteral("free_Rivers \u00e9"));
@@ -144,7 +146,7 @@ TEST_F(PeerGateway, QuestionsArgumentsAndRecordsSurviveBothWays)
 
 TEST_F(PeerGateway, LastUpdateTextFromThePeerIsStored)
 {
-    startPeer(QStringLiteral("2015-03-07 14:05:09"));
+    ASSERT_NO_FATAL_FAILURE(startPeer(QStringLiteral("2015-03-07 14:05:09")));
     service->makeLastUpdateCall();
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return !calls().isEmpty() && service->connection()->pendingCalls() == 0; }, 10000));
@@ -154,6 +156,25 @@ TEST_F(PeerGateway, LastUpdateTextFromThePeerIsStored)
         controller.dataPersistence()->readData(PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toDateTime(), QDateTime(QDate(2015, 3, 7), QTime(14, 5, 9), Qt::LocalTime));
+}
+
+// Without its npm peer the peer tests fail with the message that says how to install it; the
+// binary itself must not crash. Runs this binary again, on a source folder without the peer.
+TEST(PeerGatewayWithoutPeer, FailsWithTheInstallMessage)
+{
+    QTemporaryDir empty;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELLITON_SOURCE_DIR"), empty.path());
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PeerGateway.*")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray out = run.readAllStandardOutput();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out.constData();
+    EXPECT_EQ(run.exitCode(), 1) << out.constData();
+    EXPECT_TRUE(out.contains("amf3-ts is not installed; run `npm ci` in tests/peers") ||
+                out.contains("node is not on PATH"))
+        << out.constData();
 }
 
 } // namespace
