@@ -6,6 +6,7 @@
 #include "model/DataPersistence.h"
 #include "model/EditionSettings.h"
 #include "model/PastPaperLoader.h"
+#include "model/QuestionRows.h"
 #include "model/UserProfileFactory.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/dialogs/Dialogs.h"
@@ -64,6 +65,7 @@ void HTTPService::setUp(const QObject *context, ReplyHandler questionsHandler)
         return;
     _connection = new platform::remoting::RemotingConnection(this);
     _connection->setIdleTimeout(_idleTimeoutMs);
+    _connection->setReplyLimits(_limits);
     connect(_connection, &platform::remoting::RemotingConnection::status, this, &HTTPService::status);
     _connection->connectTo(QUrl(EditionSettings::string(QStringLiteral("gateway"))));
 
@@ -99,6 +101,13 @@ void HTTPService::setIdleTimeout(int ms)
     _idleTimeoutMs = ms;
     if (_connection)
         _connection->setIdleTimeout(ms);
+}
+
+void HTTPService::setReplyLimits(const platform::remoting::ReplyLimits &limits)
+{
+    _limits = limits;
+    if (_connection)
+        _connection->setReplyLimits(limits);
 }
 
 void HTTPService::call(const QString &method, const Responder &responder, const QVariantList &args,
@@ -142,7 +151,18 @@ void HTTPService::makeQuestionsCall(const QString &section)
     const QString &t1 = Constants::TIER1_CHOICE;
     const QString &t2 = Constants::TIER2_CHOICE;
     const QString method = QStringLiteral("getQuestionsMinBySection");
-    const Responder responder = _questionsResponder;
+    // Only usable rows reach the screen; a reply without any is a failed call, and the cache the
+    // screen would overwrite stays as it is.
+    const Responder installed = _questionsResponder;
+    const Responder responder(
+        this,
+        [this, installed](const QVariant &reply) {
+            if (const std::optional<QVariantList> rows = questionRowsOf(reply))
+                installed.result(*rows);
+            else
+                showConnectionError();
+        },
+        [installed](const QVariant &info) { installed.fault(info); });
     const QString none;
     if (b.isEmpty() && t1.isEmpty() && t2.isEmpty())
         call(method, responder, {section});
@@ -290,7 +310,7 @@ QNetworkReply *HTTPService::postForm(const QString &file, const QList<std::pair<
     QNetworkRequest request = platform::remoting::makeSafeRequest(QUrl(webRoot() + file), _idleTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
-    return _network->post(request, platform::remoting::encodeForm(fields));
+    return platform::remoting::postSafe(*_network, request, platform::remoting::encodeForm(fields), _limits);
 }
 
 void HTTPService::onWebReply(QNetworkReply *reply, std::function<void(const QByteArray &)> handler)
@@ -403,7 +423,8 @@ void HTTPService::getAssignments()
     const QString key = Constants::zzishKey();
     if (!key.isNull())
         request.setRawHeader("X-Api-Key", key.toUtf8());
-    onWebReply(_network->get(request), [this](const QByteArray &body) { assignmentsReply(body); });
+    onWebReply(platform::remoting::getSafe(*_network, request, _limits),
+               [this](const QByteArray &body) { assignmentsReply(body); });
 }
 
 void HTTPService::assignmentsReply(const QByteArray &body)

@@ -83,6 +83,9 @@ public:
     // shortens it.
     void setIdleTimeout(int ms);
     int idleTimeout() const { return _idleTimeoutMs; }
+    // Size and total-time bounds of every call and web reply; tests shorten the deadline.
+    void setReplyLimits(const platform::remoting::ReplyLimits &limits);
+    platform::remoting::ReplyLimits replyLimits() const { return _limits; }
 
     // "YYYY-MM-DD HH:MM:SS" as local time; nothing for any other form.
     static std::optional<QDateTime> parseLastUpdate(const QString &text);
@@ -122,6 +125,7 @@ private:
     platform::remoting::RemotingConnection *_connection = nullptr;
     QNetworkAccessManager *_network = nullptr;
     int _idleTimeoutMs = platform::remoting::RemotingConnection::DefaultIdleTimeoutMs;
+    platform::remoting::ReplyLimits _limits;
 
     Responder _questionsResponder;
     Responder _sectionsResponder;

@@ -1,6 +1,7 @@
 #include "views/QuizDiagramLoader.h"
 
 #include "model/EditionSettings.h"
+#include "platform/remoting/SafeRequest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,10 +93,10 @@ void QuizDiagramLoader::load(const QString &folder, const QString &name)
     if (isRemote(location)) {
         if (!_network)
             _network = new QNetworkAccessManager(this);
-        QNetworkRequest request{QUrl(location)};
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        _reply = _network->get(request);
+        platform::remoting::ReplyLimits limits;
+        limits.maxBytes = maxDiagramBytes;
+        _reply = platform::remoting::getSafe(*_network, platform::remoting::makeSafeRequest(QUrl(location)),
+                                             limits);
         connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply] {
             if (!reply)
                 return;

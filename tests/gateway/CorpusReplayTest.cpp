@@ -1,4 +1,6 @@
-// Replays the fuzz seed corpus (fuzz/remoting/corpus) through the libFuzzer target's harness.
+// Replays the fuzz seed corpora (fuzz/remoting/corpus, fuzz/questionrows/corpus) through the
+// libFuzzer targets' harnesses.
+#include "../../fuzz/questionrows/QuestionRowsFuzzHarness.h"
 #include "../../fuzz/remoting/RemotingFuzzHarness.h"
 #include "../support/TestSupport.h"
 
@@ -54,5 +56,47 @@ TEST(AssignmentsReply, OnlyAnObjectWithAPayloadListCounts)
     EXPECT_FALSE(HTTPService::parseAssignmentsReply(R"({"payload":[])"));
     EXPECT_FALSE(HTTPService::parseAssignmentsReply(""));
 }
+
+TEST(QuestionRowsCorpusReplay, EverySeedHoldsTheInvariants)
+{
+    const QList<testsupport::Seed> seeds = testsupport::readSeeds(QStringLiteral("questionrows"));
+    ASSERT_FALSE(seeds.isEmpty()) << "no seeds in fuzz/questionrows/corpus";
+    for (const auto &[name, bytes] : seeds) {
+        EXPECT_TRUE(questionrowsfuzz::runOne(bytes)) << name.toStdString();
+    }
+}
+
+struct RowsSeedCase {
+    const char *file;
+    int kept; // -1: no answer at all
+};
+
+class QuestionRowsSeed : public ::testing::TestWithParam<RowsSeedCase>
+{
+};
+
+TEST_P(QuestionRowsSeed, KeepsOnlyQuestionRecords)
+{
+    QFile file(testsupport::sourceDir() + QStringLiteral("/fuzz/questionrows/corpus/") +
+               QString::fromLatin1(GetParam().file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const platform::amf::DecodeResult decoded = platform::amf::decodeAmf3(file.readAll());
+    ASSERT_TRUE(decoded.ok());
+    const std::optional<QVariantList> rows = questionRowsOf(decoded.value);
+    if (GetParam().kept < 0) {
+        EXPECT_FALSE(rows);
+        return;
+    }
+    ASSERT_TRUE(rows) << GetParam().file;
+    EXPECT_EQ(rows->size(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, QuestionRowsSeed,
+                         ::testing::Values(RowsSeedCase{"questions.amf3", 3},
+                                           RowsSeedCase{"empty-list.amf3", 0},
+                                           RowsSeedCase{"number.amf3", -1}, RowsSeedCase{"text.amf3", -1},
+                                           RowsSeedCase{"map.amf3", -1}, RowsSeedCase{"junk-rows.amf3", -1},
+                                           RowsSeedCase{"mixed-rows.amf3", 2},
+                                           RowsSeedCase{"nested-list.amf3", 1}));
 
 } // namespace

@@ -13,6 +13,19 @@
 
 #include <memory>
 
+// The one connection-error dialog, shown once.
+inline void expectConnectionErrorDialog(const platform::RecordingDialogBackend &dialogs)
+{
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    const platform::DialogRequest &d = dialogs.shown[0];
+    EXPECT_EQ(d.id, 0);
+    EXPECT_EQ(d.title, QStringLiteral("Connection error"));
+    EXPECT_EQ(d.message,
+              QStringLiteral("Your device appears to have lost its connection to the internet, please "
+                             "try again when you have a wireless or 3G data connection"));
+    EXPECT_EQ(d.buttons, QStringList{QStringLiteral("Close")});
+}
+
 // A controller whose gateway talks to an in-process stand-in server on a free loopback port,
 // with a fresh storage folder and recorded dialogs and credentials.
 class GatewayFixture : public ::testing::Test

@@ -16,18 +16,6 @@ DataPersistence &files(PellitonFatController &c)
     return *c.dataPersistence();
 }
 
-void expectConnectionErrorDialog(const platform::RecordingDialogBackend &dialogs)
-{
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    const platform::DialogRequest &d = dialogs.shown[0];
-    EXPECT_EQ(d.id, 0);
-    EXPECT_EQ(d.title, QStringLiteral("Connection error"));
-    EXPECT_EQ(d.message,
-              QStringLiteral("Your device appears to have lost its connection to the internet, please "
-                             "try again when you have a wireless or 3G data connection"));
-    EXPECT_EQ(d.buttons, QStringList{QStringLiteral("Close")});
-}
-
 TEST_F(GatewayFixture, SectionsReplyGoesToTheControllerBothFilesAndAnEvent)
 {
     Constants::BOARD_CHOICE = QStringLiteral("AQA");

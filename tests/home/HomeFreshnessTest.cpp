@@ -3,6 +3,7 @@
 
 #include "model/UserProfile.h"
 #include "platform/navigator/TabbedApplication.h"
+#include "platform/storage/PrivateStorage.h"
 #include "views/Login.h"
 #include "views/MCQs.h"
 
@@ -286,6 +287,89 @@ TEST_F(HomeCache, EmptyReplyStoresAnEmptyListAndOpensNoQuiz)
     click(coasts);
     ASSERT_TRUE(
         testsupport::waitFor([&] { return calls(QStringLiteral("getQuestionsMinBySection")).size() == 2; }));
+}
+
+// Questions replies that are not lists of question records: the stale cache the press would
+// replace keeps its bytes and date, the connection error shows and no quiz opens.
+struct JunkReplyCase {
+    const char *name;
+    std::function<QVariant()> reply;
+};
+
+class JunkQuestionsReply : public HomeCache, public ::testing::WithParamInterface<JunkReplyCase>
+{
+};
+
+TEST_P(JunkQuestionsReply, KeepsTheCacheAndShowsTheConnectionError)
+{
+    storeSectionsDated(0);
+    storeQuestionsDated(QStringLiteral("CoastsAQA"), 1);
+    const auto cacheBytes = platform::PrivateStorage::read(QStringLiteral("PLCategoryCoastsAQA"));
+    const auto dateBytes =
+        platform::PrivateStorage::read(QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXCoastsAQA"));
+    server.setReplyOverride(QStringLiteral("getQuestionsMinBySection"), GetParam().reply());
+    launch();
+    settle();
+    dialogs->shown.clear();
+
+    click(sectionButton(QStringLiteral("Coasts")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !dialogs->shown.isEmpty(); }));
+    settle();
+
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].title, HTTPService::CONNECTION_ERROR_TITLE);
+    EXPECT_EQ(dialogs->shown[0].message, HTTPService::CONNECTION_ERROR_MESSAGE);
+    EXPECT_EQ(platform::PrivateStorage::read(QStringLiteral("PLCategoryCoastsAQA")), cacheBytes);
+    EXPECT_EQ(platform::PrivateStorage::read(QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXCoastsAQA")),
+              dateBytes);
+    EXPECT_EQ(home(), activeView());
+}
+
+QVariantMap record(const QVariant &question, const QVariant &answer)
+{
+    return {{QStringLiteral("QUESTION"), question}, {QStringLiteral("ANSWER"), answer}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Home, JunkQuestionsReply,
+    ::testing::Values(JunkReplyCase{"Number", [] { return QVariant(42); }},
+                      JunkReplyCase{"Text", [] { return QVariant(QStringLiteral("no questions")); }},
+                      JunkReplyCase{"Map",
+                                    [] {
+                                        return QVariant(QVariantMap{{QStringLiteral("a"), 1}});
+                                    }},
+                      JunkReplyCase{"Null", [] { return QVariant::fromValue(nullptr); }},
+                      JunkReplyCase{
+                          "OnlyJunkRows",
+                          [] {
+                              return QVariant(QVariantList{
+                                  QVariantMap{}, QVariant::fromValue(nullptr), QStringLiteral("row"), 7,
+                                  record(QStringLiteral("q"), QVariant::fromValue(nullptr)),
+                                  record(QVariant(), QStringLiteral("a")), record(QStringLiteral("q"), 3)});
+                          }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(HomeCache, JunkRowsAmongQuestionsAreDropped)
+{
+    storeSectionsDated(0);
+    QVariantList reply = questionRows(10, QStringLiteral("good"));
+    reply.insert(3, QVariantMap{});
+    reply.insert(5, QVariant::fromValue(nullptr));
+    reply.insert(7, record(QStringLiteral("blank answer"), QVariant::fromValue(nullptr)));
+    server.setReplyOverride(QStringLiteral("getQuestionsMinBySection"), reply);
+    launch();
+    settle();
+    dialogs->shown.clear();
+
+    click(sectionButton(QStringLiteral("Coasts")));
+    ASSERT_TRUE(waitForView<MCQs>());
+    const QVariantList stored = files().readData(QStringLiteral("PLCategoryCoastsAQA"));
+    ASSERT_EQ(stored.size(), 10);
+    for (const QVariant &row : stored)
+        EXPECT_TRUE(
+            row.toMap().value(QStringLiteral("QUESTION")).toString().startsWith(QLatin1String("good")));
+    EXPECT_EQ(controller()->questionData().size(), 10);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
 }
 
 TEST_F(HomeCache, LastUseIsReportedOnceADay)

@@ -14,6 +14,8 @@ const char *reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 307:
+        return "Temporary Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -77,7 +79,7 @@ void HttpServer::readFrom(QTcpSocket *socket)
     }
     QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
     const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-    auto finishWith = [socket](const HttpResponse &r) {
+    auto finishWith = [this, socket](const HttpResponse &r) {
         socket->setProperty("answered", true);
         socket->setProperty("buffer", QByteArray());
         answer(socket, r);
@@ -133,7 +135,7 @@ void HttpServer::readFrom(QTcpSocket *socket)
     }
     if (response.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(response.delayMs, this, [guard, response] {
+        QTimer::singleShot(response.delayMs, this, [this, guard, response] {
             if (guard && guard->state() == QAbstractSocket::ConnectedState)
                 answer(guard, response);
         });
@@ -145,11 +147,48 @@ void HttpServer::readFrom(QTcpSocket *socket)
 void HttpServer::answer(QTcpSocket *socket, const HttpResponse &response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) +
-                      "\r\nContent-Type: " + response.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-                      "\r\nConnection: close\r\n\r\n";
+                      "\r\nContent-Type: " + response.contentType;
+    if (!response.location.isEmpty())
+        head += "\r\nLocation: " + response.location;
+    // An endless body has no length: it ends only when the connection does.
+    if (!response.endless)
+        head += "\r\nContent-Length: " + QByteArray::number(response.body.size());
+    head += "\r\nConnection: close\r\n\r\n";
+    if (response.endless) {
+        socket->write(head);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { pour(socket); });
+        pour(socket);
+        return;
+    }
+    if (response.dripMs > 0)
+        return drip(socket, head + response.body, 0, response.dripMs);
     socket->write(head + response.body);
     socket->disconnectFromHost();
+}
+
+// Keeps a little data queued, so an endless body flows as fast as the client reads it while the
+// server's own memory stays small.
+void HttpServer::pour(QTcpSocket *socket)
+{
+    static const QByteArray chunk(64 * 1024, 'x');
+    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+        socket->write(chunk);
+}
+
+void HttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, qsizetype from, int intervalMs)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (from >= bytes.size()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(bytes.mid(from, 1));
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(intervalMs, this, [this, guard, bytes, from, intervalMs] {
+        if (guard)
+            drip(guard, bytes, from + 1, intervalMs);
+    });
 }
 
 } // namespace standin

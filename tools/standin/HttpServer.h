@@ -26,8 +26,11 @@ struct HttpResponse {
     int status = 200;
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
-    int delayMs = 0;   // answer only after this long
-    bool drop = false; // close the connection without answering
+    int delayMs = 0;      // answer only after this long
+    bool drop = false;    // close the connection without answering
+    int dripMs = 0;       // send the answer one byte at a time, this long apart
+    bool endless = false; // after the head, send body bytes until the client goes away
+    QByteArray location;  // a "Location" header (redirects)
 };
 
 // A small HTTP/1.1 server on loopback: one request per connection (answered with
@@ -52,7 +55,9 @@ public:
 private:
     void accept();
     void readFrom(QTcpSocket *socket);
-    static void answer(QTcpSocket *socket, const HttpResponse &response);
+    void answer(QTcpSocket *socket, const HttpResponse &response);
+    void drip(QTcpSocket *socket, const QByteArray &bytes, qsizetype from, int intervalMs);
+    static void pour(QTcpSocket *socket);
 
     Handler _handler;
     QTcpServer *_server = nullptr;

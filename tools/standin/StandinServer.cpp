@@ -91,6 +91,9 @@ Fault faultFromName(const QString &name, bool *ok)
         {QStringLiteral("badversion"), Fault::BadVersion},
         {QStringLiteral("garbage"), Fault::Garbage},
         {QStringLiteral("faultreply"), Fault::FaultReply},
+        {QStringLiteral("endless"), Fault::Endless},
+        {QStringLiteral("drip"), Fault::Drip},
+        {QStringLiteral("redirect"), Fault::Redirect},
     };
     if (ok)
         *ok = names.contains(name);
@@ -116,14 +119,15 @@ StandinServer::StandinServer(QObject *parent)
     _zzishKey = _site.value(QStringLiteral("zzishKey")).toString();
 }
 
-bool StandinServer::listen(quint16 port)
+bool StandinServer::listen(quint16 port, const QHostAddress &address)
 {
-    return _http.listen(port);
+    _address = address;
+    return _http.listen(port, address);
 }
 
 QString StandinServer::rootUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("http://%1:%2").arg(_address.toString()).arg(port());
 }
 
 void StandinServer::setFault(const QString &target, Fault fault, int delayMs)
@@ -239,6 +243,7 @@ QByteArray StandinServer::paperPdf(const QString &file) const
 HttpResponse StandinServer::handle(const HttpRequest &request)
 {
     const QUrl url(QString::fromLatin1(request.target));
+    _followedRedirect = url.hasQuery();
     const QString path = url.path(QUrl::FullyDecoded);
     const QString encodedPath = url.path(QUrl::FullyEncoded);
     if (path == GATEWAY_PATH)
@@ -254,9 +259,22 @@ HttpResponse StandinServer::handle(const HttpRequest &request)
     return handleFile(path);
 }
 
-HttpResponse StandinServer::faulted(Fault fault, int delayMs, HttpResponse normal)
+HttpResponse StandinServer::faulted(Fault fault, int delayMs, HttpResponse normal) const
 {
     switch (fault) {
+    case Fault::Endless:
+        normal.endless = true;
+        return normal;
+    case Fault::Drip:
+        normal.dripMs = delayMs;
+        return normal;
+    case Fault::Redirect: {
+        if (_followedRedirect)
+            return normal;
+        HttpResponse moved = text(307, "moved\n");
+        moved.location = _redirectLocation.toUtf8();
+        return moved;
+    }
     case Fault::Delay:
         normal.delayMs = delayMs;
         return normal;
@@ -500,9 +518,12 @@ HttpResponse StandinServer::handleControl(const HttpRequest &request, const QStr
         const Fault fault = faultFromName(field(QStringLiteral("fault")), &ok);
         const QString target = field(QStringLiteral("target"));
         if (!ok || target.isEmpty())
-            return text(
-                400, "need target and fault (none, delay, http500, drop, badversion, garbage, faultreply)\n");
+            return text(400,
+                        "need target and fault (none, delay, http500, drop, badversion, garbage, faultreply, "
+                        "endless, drip, redirect)\n");
         const QString delay = field(QStringLiteral("delayMs"));
+        if (fault == Fault::Redirect)
+            _redirectLocation = field(QStringLiteral("location"));
         setFault(target, fault, delay.isEmpty() ? DefaultDelayMs : delay.toInt());
         return text(200, "OK\n");
     }

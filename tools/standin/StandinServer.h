@@ -15,7 +15,10 @@
 namespace standin {
 
 // What a request can be made to suffer, per gateway method, web-site file or "zzish".
-enum class Fault { None, Delay, Http500, Drop, BadVersion, Garbage, FaultReply };
+// Endless: a body that never ends. Drip: the answer one byte every delayMs. Redirect: a 307 to
+// redirectLocation() (a request whose address carries a query is answered, so a redirect to the
+// same address with a query is followed once).
+enum class Fault { None, Delay, Http500, Drop, BadVersion, Garbage, FaultReply, Endless, Drip, Redirect };
 Fault faultFromName(const QString &name, bool *ok = nullptr);
 
 struct RecordedRequest {
@@ -47,15 +50,17 @@ public:
 
     explicit StandinServer(QObject *parent = nullptr);
 
-    bool listen(quint16 port = 0);
+    bool listen(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     quint16 port() const { return _http.port(); }
-    QString rootUrl() const; // "http://127.0.0.1:PORT"
+    QString rootUrl() const; // "http://127.0.0.1:PORT" (the address listened on)
     QString gatewayUrl() const { return rootUrl() + GATEWAY_PATH; }
 
     // `target`: a gateway method ("getSectionsByBoard"), a web file ("getWooSubscriptions.php"),
     // "zzish", or "*" for every one of them.
     void setFault(const QString &target, Fault fault, int delayMs = DefaultDelayMs);
     void clearFaults();
+    void setRedirectLocation(const QString &url) { _redirectLocation = url; }
+    QString redirectLocation() const { return _redirectLocation; }
     // Answers `method` with `value` instead of the content (tests of odd replies); an invalid
     // QVariant removes the override.
     void setReplyOverride(const QString &method, const QVariant &value);
@@ -83,13 +88,16 @@ private:
     HttpResponse handleFile(const QString &path);
     QVariant callResult(const QString &method, const QVariantList &args, bool *known) const;
     std::pair<Fault, int> faultFor(const QString &target) const;
-    static HttpResponse faulted(Fault fault, int delayMs, HttpResponse normal);
+    HttpResponse faulted(Fault fault, int delayMs, HttpResponse normal) const;
 
     HttpServer _http;
     QJsonObject _site;
     QJsonObject _sections;
     QString _lastUpdate;
     QString _zzishKey;
+    QString _redirectLocation;
+    bool _followedRedirect = false; // the request being handled came by a redirect (has a query)
+    QHostAddress _address = QHostAddress::LocalHost;
     QMap<QString, std::pair<Fault, int>> _faults;
     QMap<QString, QVariant> _overrides;
     QList<RecordedRequest> _requests;

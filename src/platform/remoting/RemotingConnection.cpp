@@ -77,7 +77,7 @@ QString RemotingConnection::call(const QString &target, const Responder &respond
 
     QNetworkRequest request = makeSafeRequest(_gateway, _idleTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-amf"));
-    QNetworkReply *reply = _network->post(request, encoded.bytes);
+    QNetworkReply *reply = postSafe(*_network, request, encoded.bytes, _limits);
     ++_pending;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, responseUri, responder] { finish(reply, responseUri, responder); });
@@ -98,6 +98,9 @@ void RemotingConnection::finish(QNetworkReply *reply, const QString &responseUri
         case QNetworkReply::ProtocolUnknownError:
         case QNetworkReply::InsecureRedirectError:
             reportStatus(ConnectFailed, reply->errorString(), responseUri);
+            break;
+        case QNetworkReply::OperationCanceledError:
+            reportStatus(CallFailed, refusalReason(reply), responseUri);
             break;
         case QNetworkReply::RemoteHostClosedError:
             reportStatus(ConnectClosed, reply->errorString(), responseUri);

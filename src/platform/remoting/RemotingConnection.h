@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/remoting/Responder.h"
+#include "platform/remoting/SafeRequest.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -59,6 +60,9 @@ public:
     // A call that gets no HTTP data for this long fails like a lost connection.
     void setIdleTimeout(int ms) { _idleTimeoutMs = ms; }
     int idleTimeout() const { return _idleTimeoutMs; }
+    // A reply larger than this, or not finished by the deadline, fails like a lost connection.
+    void setReplyLimits(const ReplyLimits &limits) { _limits = limits; }
+    ReplyLimits replyLimits() const { return _limits; }
 
     // Sends `target` ("Service.method") with `args`; returns the call's response URI ("/1", ...).
     QString call(const QString &target, const Responder &responder, const QVariantList &args = {});
@@ -76,6 +80,7 @@ private:
     QNetworkAccessManager *_network = nullptr;
     QUrl _gateway;
     int _idleTimeoutMs = DefaultIdleTimeoutMs;
+    ReplyLimits _limits;
     int _nextResponse = 1;
     int _pending = 0;
 };

@@ -1,0 +1,35 @@
+#include "model/QuestionRows.h"
+
+#include <QVariantMap>
+
+namespace {
+
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+bool isQuestionRecord(const QVariant &row)
+{
+    if (row.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap record = row.toMap();
+    return isText(record.value(QStringLiteral("QUESTION"))) && isText(record.value(QStringLiteral("ANSWER")));
+}
+
+} // namespace
+
+std::optional<QVariantList> questionRowsOf(const QVariant &reply)
+{
+    if (reply.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList rows = reply.toList();
+    QVariantList kept;
+    kept.reserve(rows.size());
+    for (const QVariant &row : rows)
+        if (isQuestionRecord(row))
+            kept << row;
+    if (kept.isEmpty() && !rows.isEmpty())
+        return std::nullopt;
+    return kept;
+}
