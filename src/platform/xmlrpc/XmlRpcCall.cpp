@@ -51,7 +51,7 @@ void XmlRpcCall::call(const QString &methodName, const QVariantList &params)
     }
     QNetworkRequest request = platform::remoting::makeSafeRequest(url, _timeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
-    QNetworkReply *reply = _network->post(request, encoded.bytes);
+    QNetworkReply *reply = platform::remoting::postSafe(*_network, request, encoded.bytes);
     _reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
@@ -68,7 +68,10 @@ void XmlRpcCall::finish(QNetworkReply *reply)
         break;
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        emit failed(QStringLiteral("no reply within %1 ms").arg(_timeoutMs));
+        if (const QString refused = platform::remoting::refusalReason(reply); !refused.isEmpty())
+            emit failed(refused);
+        else
+            emit failed(QStringLiteral("no reply within %1 ms").arg(_timeoutMs));
         return;
     default:
         // The error text of an HTTP failure names the address; the status says enough.
