@@ -8,7 +8,8 @@ Every call is answered at /xmlrpc.php; each one is appended to the record file a
 Replies: "test.echo" returns its parameters as an array; "test.values" returns a struct of every
 value type; "test.fault" raises a fault; a method named in the replies file (a JSON object of
 method name -> {"result": value} or {"fault": [code, text]}) gets that; any other method returns
-{"name": "subscriber"}. A POST to /html/xmlrpc.php is answered with an HTML page.
+{"name": "subscriber"}. A POST to /html/xmlrpc.php is answered with an HTML page; a GET of
+/page.txt with a line of plain text.
 
 Prints "PORT <n>" once it listens on 127.0.0.1.
 """
@@ -75,6 +76,17 @@ class Handler(SimpleXMLRPCRequestHandler):
             self.wfile.write(body)
             return
         super().do_POST()
+
+    def do_GET(self):
+        if self.path != "/page.txt":
+            self.send_error(404)
+            return
+        body = "plain text \u2603".encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def log_message(self, *args):
         pass

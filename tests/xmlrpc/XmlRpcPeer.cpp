@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpSocket>
 
 namespace testsupport {
 
@@ -61,6 +62,20 @@ QJsonArray XmlRpcPeer::calls() const
             out.append(QJsonDocument::fromJson(line).object());
     }
     return out;
+}
+
+SilentServer::SilentServer()
+{
+    _server.listen(QHostAddress::LocalHost);
+    QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
+        while (QTcpSocket *socket = _server.nextPendingConnection())
+            socket->setParent(&_server);
+    });
+}
+
+QString SilentServer::endpoint() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(_server.serverPort());
 }
 
 } // namespace testsupport

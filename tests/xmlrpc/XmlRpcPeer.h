@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -31,6 +32,17 @@ private:
     QProcess _process;
     int _port = 0;
     QString _problem;
+};
+
+// A loopback server that accepts connections and never answers.
+class SilentServer
+{
+public:
+    SilentServer();
+    QString endpoint() const;
+
+private:
+    QTcpServer _server;
 };
 
 } // namespace testsupport

@@ -10,12 +10,13 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::SilentServer;
 
 using platform::xmlrpc::Fault;
 using platform::xmlrpc::XmlRpcCall;
@@ -137,24 +138,6 @@ TEST_F(XmlRpcPeerTest, AFaultArrivesAsAFaultValue)
     ASSERT_TRUE(platform::xmlrpc::isFault(outcome.value)) << describe(outcome.value);
     EXPECT_EQ(outcome.value.value<Fault>(), (Fault{403, QStringLiteral("Incorrect username or password.")}));
 }
-
-// A loopback server that accepts connections and never answers.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        _server.listen(QHostAddress::LocalHost);
-        QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
-            while (QTcpSocket *socket = _server.nextPendingConnection())
-                socket->setParent(&_server);
-        });
-    }
-    QString endpoint() const { return QStringLiteral("http://127.0.0.1:%1/").arg(_server.serverPort()); }
-
-private:
-    QTcpServer _server;
-};
 
 QString closedPortEndpoint()
 {
