@@ -14,8 +14,8 @@ ServiceRequest::ServiceRequest(QString method, QObject *parent)
 
 void ServiceRequest::load()
 {
-    QNetworkReply *reply =
-        _network->get(platform::remoting::makeSafeRequest(QUrl(_method, QUrl::StrictMode), TimeoutMs));
+    QNetworkReply *reply = platform::remoting::getSafe(
+        *_network, platform::remoting::makeSafeRequest(QUrl(_method, QUrl::StrictMode), TimeoutMs));
     const QVariant loader = QVariant::fromValue(static_cast<QObject *>(reply));
     dispatchEvent(ServiceEvent(ServiceEvent::LOAD, loader));
     QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, loader] {
