@@ -27,6 +27,11 @@ PellitonZAVIRavuruzedProd *PellitonZAVIRavuruzedProd::instance()
     return current();
 }
 
+QObject *PellitonZAVIRavuruzedProd::fatConObject() const
+{
+    return _fatCon.get();
+}
+
 PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent) : platform::TabbedApplication(parent)
 {
     setObjectName(QStringLiteral("PellitonZAVIRavuruzedProd"));

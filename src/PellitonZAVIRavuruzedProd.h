@@ -14,12 +14,15 @@ class SplashScreen;
 class PellitonZAVIRavuruzedProd : public platform::TabbedApplication
 {
     Q_OBJECT
+    // The screens that take the controller from the application object read it here.
+    Q_PROPERTY(QObject *fatCon READ fatConObject CONSTANT)
 public:
     explicit PellitonZAVIRavuruzedProd(QWidget *parent = nullptr);
     ~PellitonZAVIRavuruzedProd() override;
 
     // The controller of the run; made at initialisation and never replaced.
     PellitonFatController *fatCon() const { return _fatCon.get(); }
+    QObject *fatConObject() const;
     // The application object of the process (the past-papers and assignments screens take the
     // controller from it).
     static PellitonZAVIRavuruzedProd *instance();

@@ -93,6 +93,8 @@ int main(int argc, char **argv)
     };
     answerHelpWithoutDisplay(argc, argv, describe);
 
+    // The paper view's web engine shares its GL contexts with the widgets; this must be set first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     nameApplication();
     QCommandLineParser parser;

@@ -256,7 +256,7 @@ HttpResponse StandinServer::handle(const HttpRequest &request)
     const QRegularExpressionMatch m = webFile.match(path);
     if (m.hasMatch())
         return handleWeb(request, m.captured(1), path);
-    return handleFile(path);
+    return handleFile(request, path);
 }
 
 HttpResponse StandinServer::faulted(Fault fault, int delayMs, HttpResponse normal) const
@@ -456,7 +456,7 @@ HttpResponse StandinServer::handleZzish(const HttpRequest &request, const QStrin
     return faulted(fault, delayMs, normal);
 }
 
-HttpResponse StandinServer::handleFile(const QString &path)
+HttpResponse StandinServer::handleFile(const HttpRequest &request, const QString &path)
 {
     RecordedRequest r;
     r.kind = QStringLiteral("file");
@@ -473,10 +473,36 @@ HttpResponse StandinServer::handleFile(const QString &path)
         }
     } else if (path.startsWith(QLatin1String("/papers/"))) {
         const QByteArray pdf = paperPdf(path.mid(8));
+        const auto [fault, delayMs] = faultFor(QStringLiteral("papers"));
         if (!pdf.isEmpty())
-            return text(200, pdf, "application/pdf");
+            return faulted(fault, delayMs, text(200, pdf, "application/pdf"));
+    } else if (path == QLatin1String("/viewer")) {
+        return viewerPage(request);
     }
     return text(404, "not found\n");
+}
+
+HttpResponse StandinServer::viewerPage(const HttpRequest &request)
+{
+    // The paper's address follows "url=" as it is, not encoded as a query value: everything after
+    // the key belongs to it.
+    const QByteArray target = request.target;
+    const qsizetype query = target.indexOf('?');
+    const qsizetype key = query < 0 ? -1 : target.indexOf("url=", query);
+    const QString address = key < 0 ? QString() : QUrl::fromPercentEncoding(target.mid(key + 4));
+    const QUrl paper(address, QUrl::StrictMode);
+    const QString scheme = paper.scheme();
+    if (!paper.isValid() || paper.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return text(400, "the viewer shows http and https documents only\n");
+    const QString src = (address + QStringLiteral("#toolbar=0&navpanes=0")).toHtmlEscaped();
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Document viewer</title>"
+                       "<style>html,body{margin:0;height:100%;overflow:hidden;background:#525659}"
+                       "embed{display:block;width:100%;height:100%;border:0}</style></head>"
+                       "<body><embed type=\"application/pdf\" src=\"%1\"></body></html>")
+            .arg(src);
+    return text(200, page.toUtf8(), "text/html; charset=utf-8");
 }
 
 HttpResponse StandinServer::handleControl(const HttpRequest &request, const QString &path)

@@ -56,7 +56,7 @@ public:
     QString gatewayUrl() const { return rootUrl() + GATEWAY_PATH; }
 
     // `target`: a gateway method ("getSectionsByBoard"), a web file ("getWooSubscriptions.php"),
-    // "zzish", or "*" for every one of them.
+    // "zzish", "papers" (the PDF files), or "*" for every one of them.
     void setFault(const QString &target, Fault fault, int delayMs = DefaultDelayMs);
     void clearFaults();
     void setRedirectLocation(const QString &url) { _redirectLocation = url; }
@@ -85,7 +85,9 @@ private:
     HttpResponse handleWeb(const HttpRequest &request, const QString &file, const QString &path);
     HttpResponse handleZzish(const HttpRequest &request, const QString &path);
     HttpResponse handleControl(const HttpRequest &request, const QString &path);
-    HttpResponse handleFile(const QString &path);
+    HttpResponse handleFile(const HttpRequest &request, const QString &path);
+    // The document viewer: a page that shows the PDF whose address follows "url=".
+    static HttpResponse viewerPage(const HttpRequest &request);
     QVariant callResult(const QString &method, const QVariantList &args, bool *known) const;
     std::pair<Fault, int> faultFor(const QString &target) const;
     HttpResponse faulted(Fault fault, int delayMs, HttpResponse normal) const;
