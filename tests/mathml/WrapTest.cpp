@@ -174,6 +174,51 @@ INSTANTIATE_TEST_SUITE_P(Widths, TheMaxWidthTest,
                          ::testing::Values(std::numeric_limits<int>::min(), -50, 0, 1, 2, 3, 5, 11, 40, 2000,
                                            std::numeric_limits<int>::max()));
 
+// A long text is cut line by line exactly as the rule reads: the probe 2 pixels inside the line
+// falls on character (maxWidth − 4) / 6 of the rest; the piece is the rest up to it, cut back to
+// just after its last blank unless the probe is on a blank; the next line starts after the blanks.
+class LongTextTest : public MathMLFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LongTextTest, EveryLineIsCutWhereTheRuleCutsIt)
+{
+    const int maxWidth = GetParam();
+    static const QStringList words =
+        QStringLiteral("a glacier carves its corrie deep into the mountain while "
+                       "meltwater streams braid the outwash plain below")
+            .split(QLatin1Char(' '));
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += (i > 0 ? (i % 7 == 0 ? QStringLiteral("  ") : QStringLiteral(" ")) : QString()) +
+                words[(i * 5) % words.size()];
+    std::vector<QString> expected;
+    QString rest = text;
+    const int probe = (maxWidth - 4) / 6;
+    while (6 * rest.size() + 4 > maxWidth && !rest.isEmpty()) {
+        QString piece = rest.left(probe);
+        if (rest[probe] != QLatin1Char(' '))
+            piece = piece.left(piece.lastIndexOf(QLatin1Char(' ')) + 1);
+        qsizetype next = piece.size();
+        while (rest[next] == QLatin1Char(' '))
+            ++next;
+        expected.push_back(piece);
+        rest = rest.mid(next);
+    }
+    expected.push_back(rest);
+
+    const auto drawing =
+        layout(QStringLiteral("<math><mtext>") + text + QStringLiteral("</mtext></math>"), maxWidth);
+    std::vector<QString> pieces;
+    for (const auto &child : drawing->children())
+        pieces.push_back(static_cast<const TextFieldObject *>(child.get())->field.text());
+    EXPECT_EQ(pieces, expected);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(drawing->childAt(int(i))->y, 16.0 * double(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LongTextTest, ::testing::Values(100, 301, 1000, 2500));
+
 TEST_F(MathMLFixture, TallerItemRecentresTheLine)
 {
     const auto drawing =

@@ -3,11 +3,18 @@
 #include "platform/text/HtmlFontSizes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <climits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +40,55 @@ QPaintDevice *layoutDevice()
     return &device;
 }
 
+double layoutSize(const TextFormat &format)
+{
+    return format.size > 0 ? format.size : 1;
+}
+
+QFont formatFont(const TextFormat &format)
+{
+    QFont font(format.font);
+    font.setPointSizeF(layoutSize(format));
+    font.setBold(format.bold);
+    font.setItalic(format.italic);
+    return font;
+}
+
+// One font per format, resolved for the layout device: fonts share their engine once made, and a
+// formula asks for the same few formats hundreds of times.
+struct FontKey {
+    QString family;
+    double size;
+    bool bold;
+    bool italic;
+    bool operator==(const FontKey &) const = default;
+};
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey &k) const
+    {
+        return qHashMulti(0, k.family, k.size, k.bold, k.italic);
+    }
+};
+
+std::unordered_map<FontKey, QFont, FontKeyHash> &fontCache()
+{
+    static std::unordered_map<FontKey, QFont, FontKeyHash> cache;
+    return cache;
+}
+
+const QFont &layoutFont(const TextFormat &format, bool bold, bool italic)
+{
+    const FontKey key{format.font, layoutSize(format), bold, italic};
+    auto &cache = fontCache();
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second;
+    TextFormat f = format;
+    f.bold = bold;
+    f.italic = italic;
+    return cache.emplace(key, QFont(formatFont(f), layoutDevice())).first->second;
+}
+
 QString preWrapped(const QString &html)
 {
     return QStringLiteral("<html><body style=\"white-space:pre-wrap\">") + html +
@@ -46,17 +102,285 @@ QString rawToPlain(QString raw)
     return raw;
 }
 
+// --- content simple enough for QTextLayout alone ---
+
+// Characters and styled runs of one paragraph.
+struct Run {
+    int start;
+    int length;
+    bool bold;
+    bool italic;
+};
+
+struct Paragraph {
+    QString text;
+    std::vector<Run> runs;
+};
+
+// Characters that the document treats in ways of its own (tabs, breaks, other controls) send the
+// content to the document.
+bool plainCharacter(QChar c)
+{
+    return c.unicode() >= 0x20 && c != QChar::ParagraphSeparator && c != QChar::LineSeparator &&
+           c != QChar(0x7f) && c != QChar(0xfffc);
+}
+
+std::optional<std::vector<Paragraph>> plainParagraphs(const QString &text, const TextFormat &format)
+{
+    std::vector<Paragraph> paragraphs;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        Paragraph p;
+        p.text = text.mid(start, end - start);
+        for (QChar c : p.text)
+            if (!plainCharacter(c))
+                return std::nullopt;
+        p.runs.push_back({0, int(p.text.size()), format.bold, format.italic});
+        paragraphs.push_back(std::move(p));
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
+    return paragraphs;
+}
+
+// A character reference at `at` (on its '&'); the character, or nothing when it is not one of
+// the plain forms.
+std::optional<QChar> reference(const QString &html, qsizetype &at)
+{
+    const qsizetype semicolon = html.indexOf(QLatin1Char(';'), at);
+    if (semicolon < 0 || semicolon - at > 10)
+        return std::nullopt;
+    const QStringView name = QStringView(html).mid(at + 1, semicolon - at - 1);
+    std::optional<QChar> c;
+    if (name == QLatin1String("amp"))
+        c = QLatin1Char('&');
+    else if (name == QLatin1String("lt"))
+        c = QLatin1Char('<');
+    else if (name == QLatin1String("gt"))
+        c = QLatin1Char('>');
+    else if (name == QLatin1String("quot"))
+        c = QLatin1Char('"');
+    else if (name == QLatin1String("nbsp"))
+        c = QChar(0xA0);
+    else if (name.size() >= 2 && name[0] == QLatin1Char('#')) {
+        bool ok = false;
+        const uint code = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X')
+                              ? name.mid(2).toUInt(&ok, 16)
+                              : name.mid(1).toUInt(&ok, 10);
+        if (ok && code >= 0x20 && code < 0xD800 && code != 0x7f)
+            c = QChar(char16_t(code));
+    }
+    if (c)
+        at = semicolon + 1;
+    return c;
+}
+
+// Inline markup of the forms formulas and short labels use: text with character references,
+// <b>, <strong>, <i>, <em>, a <font> without attributes and <br>. Anything else (attributes,
+// other tags, comments, line ends in the source) is left to the document.
+std::optional<std::vector<Paragraph>> inlineParagraphs(const QString &html, const TextFormat &format)
+{
+    enum Tag { Bold, Italic, Font };
+    std::vector<Tag> open;
+    int bold = 0;
+    int italic = 0;
+    Paragraph p;
+    auto append = [&](QChar c) {
+        const bool b = format.bold || bold > 0;
+        const bool i = format.italic || italic > 0;
+        if (!p.runs.empty() && p.runs.back().bold == b && p.runs.back().italic == i)
+            ++p.runs.back().length;
+        else
+            p.runs.push_back({int(p.text.size()), 1, b, i});
+        p.text.append(c);
+    };
+    qsizetype at = 0;
+    while (at < html.size()) {
+        const QChar c = html[at];
+        if (c == QLatin1Char('&')) {
+            const auto decoded = reference(html, at);
+            if (!decoded)
+                return std::nullopt;
+            append(*decoded);
+            continue;
+        }
+        if (c == QLatin1Char('>'))
+            return std::nullopt;
+        if (c != QLatin1Char('<')) {
+            if (!plainCharacter(c))
+                return std::nullopt;
+            append(c);
+            ++at;
+            continue;
+        }
+        const qsizetype close = html.indexOf(QLatin1Char('>'), at);
+        if (close < 0)
+            return std::nullopt;
+        const QStringView tag = QStringView(html).mid(at + 1, close - at - 1);
+        at = close + 1;
+        if (tag == QLatin1String("br") || tag == QLatin1String("br/") || tag == QLatin1String("br /")) {
+            append(QChar::LineSeparator);
+            continue;
+        }
+        const bool closing = tag.startsWith(QLatin1Char('/'));
+        const QStringView name = closing ? tag.mid(1) : tag;
+        Tag kind;
+        if (name == QLatin1String("b") || name == QLatin1String("strong"))
+            kind = Bold;
+        else if (name == QLatin1String("i") || name == QLatin1String("em"))
+            kind = Italic;
+        else if (name == QLatin1String("font"))
+            kind = Font;
+        else
+            return std::nullopt;
+        if (!closing) {
+            open.push_back(kind);
+        } else {
+            // Only properly nested markup: the document mends the rest in ways of its own.
+            if (open.empty() || open.back() != kind)
+                return std::nullopt;
+            open.pop_back();
+        }
+        const int step = closing ? -1 : 1;
+        if (kind == Bold)
+            bold += step;
+        else if (kind == Italic)
+            italic += step;
+    }
+    if (!open.empty())
+        return std::nullopt;
+    if (p.runs.empty())
+        p.runs.push_back({0, 0, format.bold, format.italic});
+    std::vector<Paragraph> paragraphs;
+    paragraphs.push_back(std::move(p));
+    return paragraphs;
+}
+
+// Index, within its paragraph, of the character under `point` (in the whole text's coordinates),
+// or -1 where none of the paragraph's lines is.
+int charIndexInParagraph(const QTextLayout &l, QPointF point)
+{
+    const QPointF blockTop = l.position();
+    for (int i = 0; i < l.lineCount(); ++i) {
+        const QTextLine line = l.lineAt(i);
+        const QRectF box(blockTop + QPointF(line.x(), line.y()),
+                         QSizeF(line.naturalTextWidth(), line.height()));
+        if (!box.contains(point))
+            continue;
+        const int pos = line.xToCursor(point.x() - blockTop.x(), QTextLine::CursorOnCharacter);
+        return std::clamp(pos, line.textStart(), line.textStart() + line.textLength() - 1);
+    }
+    return -1;
+}
+
+// Line width of a paragraph that does not wrap: the document's own "no width".
+constexpr qreal UNBOUNDED_WIDTH = qreal(INT_MAX / 256) / 64;
+
+// Lays paragraphs out line by line as the document's layout does for a left-aligned block:
+// leading included, lines stacked from the top, paragraphs one under the other.
+class LineLaidOutText : public LaidOutText
+{
+public:
+    LineLaidOutText(const TextRequest &request, const std::vector<Paragraph> &paragraphs)
+        : _color(request.format.color)
+    {
+        static const QTextOption documentOption = QTextDocument().defaultTextOption();
+        QTextOption option = documentOption;
+        if (request.wrapWidth <= 0)
+            option.setWrapMode(QTextOption::ManualWrap);
+        const qreal lineWidth = request.wrapWidth > 0 ? request.wrapWidth : UNBOUNDED_WIDTH;
+        qreal y = 0;
+        qreal widest = 0;
+        int position = 0;
+        _paragraphs.reserve(paragraphs.size());
+        for (const Paragraph &p : paragraphs) {
+            auto layout = std::make_unique<QTextLayout>(
+                p.text, layoutFont(request.format, request.format.bold, request.format.italic),
+                layoutDevice());
+            layout->setTextOption(option);
+            layout->setCacheEnabled(true);
+            QList<QTextLayout::FormatRange> formats;
+            for (const Run &run : p.runs) {
+                if (run.bold == request.format.bold && run.italic == request.format.italic)
+                    continue;
+                QTextLayout::FormatRange range;
+                range.start = run.start;
+                range.length = run.length;
+                range.format.setFont(layoutFont(request.format, run.bold, run.italic),
+                                     QTextCharFormat::FontPropertiesAll);
+                formats.append(range);
+            }
+            layout->setFormats(formats);
+            layout->beginLayout();
+            const qreal top = y;
+            qreal inBlock = 0;
+            while (true) {
+                QTextLine line = layout->createLine();
+                if (!line.isValid())
+                    break;
+                line.setLeadingIncluded(true);
+                line.setLineWidth(lineWidth);
+                line.setPosition(QPointF(0, inBlock));
+                inBlock += line.height();
+                widest = std::max(widest, line.naturalTextWidth());
+            }
+            layout->endLayout();
+            layout->setPosition(QPointF(0, top));
+            y = top + inBlock;
+            _paragraphs.push_back({std::move(layout), position});
+            position += int(p.text.size()) + 1;
+            if (_paragraphs.size() > 1)
+                _text += QLatin1Char('\n');
+            _text += p.text;
+        }
+        _text = rawToPlain(_text);
+        _size = QSizeF(widest, y);
+    }
+
+    QString plainText() const override { return _text; }
+    QSizeF size() const override { return _size; }
+
+    int charIndexAt(QPointF point) const override
+    {
+        for (const Block &b : _paragraphs)
+            if (const int pos = charIndexInParagraph(*b.layout, point); pos >= 0)
+                return b.position + pos;
+        return -1;
+    }
+
+    void paint(QPainter *painter, QPointF topLeft) const override
+    {
+        painter->save();
+        painter->setPen(_color);
+        for (const Block &b : _paragraphs)
+            b.layout->draw(painter, topLeft);
+        painter->restore();
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<QTextLayout> layout;
+        int position;
+    };
+    std::vector<Block> _paragraphs;
+    QString _text;
+    QColor _color;
+    QSizeF _size;
+};
+
+// --- everything else: the rich-text document ---
+
 void fill(QTextDocument &doc, const TextRequest &request)
 {
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.documentLayout()->setPaintDevice(layoutDevice());
-    const double size = request.format.size > 0 ? request.format.size : 1;
-    QFont font(request.format.font);
-    font.setPointSizeF(size);
-    font.setBold(request.format.bold);
-    font.setItalic(request.format.italic);
-    doc.setDefaultFont(font);
+    const double size = layoutSize(request.format);
+    doc.setDefaultFont(formatFont(request.format));
     // pre-wrap keeps runs of blanks as typed, as the original text fields did.
     if (request.html)
         doc.setHtml(preWrapped(pixelFontSizes(request.content, size)));
@@ -65,10 +389,10 @@ void fill(QTextDocument &doc, const TextRequest &request)
     doc.setTextWidth(request.wrapWidth > 0 ? request.wrapWidth : -1);
 }
 
-class QtLaidOutText : public LaidOutText
+class DocumentLaidOutText : public LaidOutText
 {
 public:
-    explicit QtLaidOutText(const TextRequest &request) : _color(request.format.color)
+    explicit DocumentLaidOutText(const TextRequest &request) : _color(request.format.color)
     {
         fill(_doc, request);
         // The widest line's own width: without the cursor's room that the document adds, and
@@ -87,20 +411,9 @@ public:
 
     int charIndexAt(QPointF point) const override
     {
-        for (QTextBlock b = _doc.begin(); b.isValid(); b = b.next()) {
-            const QTextLayout *l = b.layout();
-            const QPointF blockTop = l->position();
-            for (int i = 0; i < l->lineCount(); ++i) {
-                const QTextLine line = l->lineAt(i);
-                const QRectF box(blockTop + QPointF(line.x(), line.y()),
-                                 QSizeF(line.naturalTextWidth(), line.height()));
-                if (!box.contains(point))
-                    continue;
-                int pos = line.xToCursor(point.x() - blockTop.x(), QTextLine::CursorOnCharacter);
-                pos = std::clamp(pos, line.textStart(), line.textStart() + line.textLength() - 1);
+        for (QTextBlock b = _doc.begin(); b.isValid(); b = b.next())
+            if (const int pos = charIndexInParagraph(*b.layout(), point); pos >= 0)
                 return b.position() + pos;
-            }
-        }
         return -1;
     }
 
@@ -120,27 +433,55 @@ private:
     QSizeF _size;
 };
 
+std::optional<std::vector<Paragraph>> simpleParagraphs(const TextRequest &request)
+{
+    return request.html ? inlineParagraphs(request.content, request.format)
+                        : plainParagraphs(request.content, request.format);
+}
+
 } // namespace
+
+std::size_t QtTextMetrics::RequestHash::operator()(const TextRequest &r) const
+{
+    const TextFormat &f = r.format;
+    return qHashMulti(0, r.content, r.html, f.font, f.size, f.bold, f.italic, f.color.rgba(), r.wrapWidth);
+}
+
+bool QtTextMetrics::SameRequest::operator()(const TextRequest &a, const TextRequest &b) const
+{
+    // Colours compare by their 8-bit value, as a layout draws them.
+    return a.content == b.content && a.html == b.html && a.format.font == b.format.font &&
+           a.format.size == b.format.size && a.format.bold == b.format.bold &&
+           a.format.italic == b.format.italic && a.format.color.rgba() == b.format.color.rgba() &&
+           a.wrapWidth == b.wrapWidth;
+}
 
 std::shared_ptr<const LaidOutText> QtTextMetrics::layout(const TextRequest &request) const
 {
-    const TextFormat &f = request.format;
-    const QString key = QString::number(request.html) + QLatin1Char('|') + f.font + QLatin1Char('|') +
-                        QString::number(f.size, 'g', 17) + QLatin1Char('|') + QString::number(f.bold) +
-                        QString::number(f.italic) + QLatin1Char('|') + f.color.name(QColor::HexArgb) +
-                        QLatin1Char('|') + QString::number(request.wrapWidth, 'g', 17) + QLatin1Char('|') +
-                        request.content;
-    if (const auto found = _cache.find(key); found != _cache.end())
+    if (const auto found = _cache.find(request); found != _cache.end())
         return found->second;
     if (_cache.size() >= CACHE_LIMIT)
         _cache.clear();
-    auto laidOut = std::make_shared<const QtLaidOutText>(request);
-    _cache.emplace(key, laidOut);
+    std::shared_ptr<const LaidOutText> laidOut;
+    if (_engine == Engine::Fastest)
+        if (const auto paragraphs = simpleParagraphs(request))
+            laidOut = std::make_shared<const LineLaidOutText>(request, *paragraphs);
+    if (!laidOut)
+        laidOut = std::make_shared<const DocumentLaidOutText>(request);
+    _cache.emplace(request, laidOut);
     return laidOut;
+}
+
+void QtTextMetrics::clearCache() const
+{
+    _cache.clear();
+    fontCache().clear();
 }
 
 QString plainTextOfHtml(const QString &html)
 {
+    if (const auto paragraphs = inlineParagraphs(html, TextFormat()))
+        return rawToPlain(paragraphs->front().text);
     SealedDocument doc;
     doc.setUndoRedoEnabled(false);
     doc.setHtml(preWrapped(html));

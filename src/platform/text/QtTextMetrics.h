@@ -2,25 +2,44 @@
 
 #include "platform/text/TextMetrics.h"
 
-#include <QHash>
-
 #include <unordered_map>
 
 namespace platform {
 
-// Text laid out by Qt's rich-text engine (QTextDocument): HTML subset, blanks kept as typed,
-// sizes in pixels whatever the screen's resolution, and no outside resource ever loaded.
-// Recent layouts are kept and handed out again for the same request (formulas repeat small
-// fields); clearCache() drops them, for example after fonts are registered.
+// Text laid out by Qt's text engine: HTML subset, blanks kept as typed, sizes in pixels whatever
+// the screen's resolution, and no outside resource ever loaded. Plain text and inline markup
+// (bold, italic, bare font tags, line breaks, character references) go straight to QTextLayout
+// with one font per format; other markup goes through QTextDocument, which lays the simple forms
+// out exactly the same way. Recent layouts are kept and handed out again for the same request
+// (formulas repeat small fields); clearCache() drops them and the fonts, for example after fonts
+// are registered.
 class QtTextMetrics : public TextMetrics
 {
 public:
+    enum class Engine {
+        // QTextLayout where the content allows it, QTextDocument otherwise.
+        Fastest,
+        // QTextDocument for everything (the reference the direct layout is checked against).
+        Document,
+    };
+
+    explicit QtTextMetrics(Engine engine = Engine::Fastest) : _engine(engine) {}
+
     std::shared_ptr<const LaidOutText> layout(const TextRequest &request) const override;
-    void clearCache() const { _cache.clear(); }
+    void clearCache() const;
 
 private:
+    struct RequestHash {
+        std::size_t operator()(const TextRequest &request) const;
+    };
+    struct SameRequest {
+        bool operator()(const TextRequest &a, const TextRequest &b) const;
+    };
+
     static constexpr std::size_t CACHE_LIMIT = 256;
-    mutable std::unordered_map<QString, std::shared_ptr<const LaidOutText>> _cache;
+    Engine _engine;
+    mutable std::unordered_map<TextRequest, std::shared_ptr<const LaidOutText>, RequestHash, SameRequest>
+        _cache;
 };
 
 } // namespace platform

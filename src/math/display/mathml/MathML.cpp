@@ -286,6 +286,58 @@ void MathML::midPintLine()
         item->y = _currentY + (maxHeight / 2.0 - item->height() / 2);
 }
 
+namespace {
+
+// The text still to wrap: the whole text from a character on. It is measured in a field of its
+// own, as the wrap's own field would hold it, but only as far as the line needs: the field holds
+// a window of the rest, long enough that the point asked about lies well inside it (shaping
+// changes only the glyphs at a text's end), so each line costs its own length and a long text is
+// cut in time linear in its length.
+class Remainder
+{
+public:
+    explicit Remainder(QString whole) : _text(std::move(whole)) {}
+
+    QStringView text() const { return QStringView(_text).mid(_from); }
+    qsizetype length() const { return _text.size() - _from; }
+    // Drops the first `count` characters of the rest.
+    void advance(qsizetype count)
+    {
+        _from += count;
+        _window.reset();
+        _windowLength = 0;
+    }
+
+    // Whether the rest's field (gutters included) is wider than `width`.
+    bool widerThan(double width) const
+    {
+        const TextFieldObject &w = window(width);
+        return _windowLength < length() || w.field.width() > width;
+    }
+    // Index into text() of the character under a point of the rest's own field.
+    int charIndexAt(QPointF point) const { return window(point.x()).field.charIndexAt(point); }
+
+private:
+    // A field holding enough of the rest that `x` lies a margin inside it, or all of the rest.
+    const TextFieldObject &window(double x) const
+    {
+        const double margin = 4 * std::max(1.0, MathML::currentTextFormat().size);
+        while (!_window || (_windowLength < length() && _window->field.textWidth() < x + margin)) {
+            _windowLength = std::min(length(), std::max<qsizetype>(64, 2 * _windowLength));
+            _window = MathML::generateTextField();
+            setFontWrapped(_window.get(), text().left(_windowLength).toString());
+        }
+        return *_window;
+    }
+
+    QString _text;
+    qsizetype _from = 0;
+    mutable std::unique_ptr<TextFieldObject> _window;
+    mutable qsizetype _windowLength = 0;
+};
+
+} // namespace
+
 std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode &xml, int startX)
 {
     std::vector<std::unique_ptr<TextFieldObject>> pieces;
@@ -294,18 +346,20 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
     std::unique_ptr<TextFieldObject> F(static_cast<TextFieldObject *>(
         token->removeChild(static_cast<MathMLTextToken *>(token.get())->textField()).release()));
     setFontWrapped(F.get(), F->field.text());
+    Remainder rest(F->field.text());
+    bool cut = false;
 
     if (F->field.textWidth() + startX > theMaxWidth) {
         do {
-            const QString R = F->field.text();
+            const QStringView R = rest.text();
             const int lineStart = startX;
-            const int i = F->field.charIndexAt(QPointF(double(theMaxWidth) - startX - 2, 5));
+            const int i = rest.charIndexAt(QPointF(double(theMaxWidth) - startX - 2, 5));
             const bool blankAtProbe = i >= 0 && i < R.size() && R[i] == QLatin1Char(' ');
-            QString P = i >= 0 ? R.left(i) : QString();
+            QStringView P = i >= 0 ? R.left(i) : QStringView();
             startX = 0;
             if (!blankAtProbe) {
                 const qsizetype blank = P.lastIndexOf(QLatin1Char(' '));
-                P = blank >= 0 ? P.left(blank + 1) : QString();
+                P = blank >= 0 ? P.left(blank + 1) : QStringView();
             }
             // A word longer than a whole line is cut where the line ends (at least one character
             // goes, so that the wrap always ends).
@@ -316,24 +370,25 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
             while (lead < P.size() && P[lead] == QLatin1Char(' '))
                 ++lead;
             auto piece = generateTextField();
-            piece->field.setText(P.mid(lead));
+            piece->field.setText(P.mid(lead).toString());
             if (piece->field.textWidth() > double(theMaxWidth) - lineStart && piece->field.length() > 1)
-                throw MathMLError(QStringLiteral("the text field is too long!") + P);
+                throw MathMLError(QStringLiteral("the text field is too long!") + P.toString());
             pieces.push_back(std::move(piece));
             // The rest starts the next line: its leading blanks go now, so that a break that falls
             // on a blank does not leave an empty piece (and a blank line) behind it.
             qsizetype next = taken;
             while (next < R.size() && R[next] == QLatin1Char(' '))
                 ++next;
-            setFontWrapped(F.get(), R.mid(next));
-        } while (F->field.width() > theMaxWidth && F->field.length() > 0);
+            rest.advance(next);
+            cut = true;
+        } while (rest.length() > 0 && rest.widerThan(theMaxWidth));
     }
-    QString rest = F->field.text();
+    const QStringView tail = rest.text();
     qsizetype lead = 0;
-    while (lead < rest.size() && (rest[lead] == QChar(0xA0) || rest[lead] == QLatin1Char(' ')))
+    while (lead < tail.size() && (tail[lead] == QChar(0xA0) || tail[lead] == QLatin1Char(' ')))
         ++lead;
-    if (lead > 0)
-        setFontWrapped(F.get(), rest.mid(lead));
+    if (cut || lead > 0)
+        setFontWrapped(F.get(), tail.mid(lead).toString());
     pieces.push_back(std::move(F));
     return pieces;
 }
