@@ -162,20 +162,22 @@ void AccountFormView::placeNotepad(double width)
     _notepad->dimensions(_values.paddyScale(), _values.notePadBottom() - _notepad->y(), width);
 }
 
-double AccountFormView::pageTextX() const
+void AccountFormView::placeInfoText()
 {
-    return _notepad->x() + 12 * sx;
-}
-
-double AccountFormView::pageTextY() const
-{
+    platform::TextFieldFormat format;
+    format.font = QStringLiteral("Helvetica");
+    format.size = _values.infoTextFontSize();
+    _infoText->setFormat(format);
+    _infoText->setFieldWidth(std::max(0.0, _notepad->pageRight() - 24 * sx));
     // Below the binder holes and the dashed rule.
-    return _notepad->y() + 40 * _values.paddyScale();
+    _infoText->setPosition(_notepad->x() + 12 * sx, _notepad->y() + 40 * _values.paddyScale());
 }
 
-double AccountFormView::pageTextWidth() const
+QFont AccountFormView::fieldFont() const
 {
-    return std::max(0.0, _notepad->pageRight() - 24 * sx);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(std::max(1, whole(_values.infoTextFontSize())));
+    return font;
 }
 
 void AccountFormView::placeButton(int width, double x, double y)

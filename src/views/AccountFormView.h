@@ -3,6 +3,7 @@
 #include "model/DashBoardOrientationValues.h"
 #include "platform/navigator/View.h"
 
+#include <QFont>
 #include <QString>
 
 class ConnectionSpinner;
@@ -81,10 +82,11 @@ protected:
     void placeButton(int width, double x, double y);
     // The notepad from the top left, `width` wide, down to the layout's lower edge.
     void placeNotepad(double width);
-    // The left edge and the width of the notepad page's writing area.
-    double pageTextX() const;
-    double pageTextY() const;
-    double pageTextWidth() const;
+    // The information text in "Helvetica" at the layout's size, on the notepad page below its
+    // binder holes, as wide as the page's writing area.
+    void placeInfoText();
+    // The fields' font: the information text's size.
+    QFont fieldFont() const;
     // The graphic at the size the layout gives, its top middle at (centreX, y).
     void placeConnected(double centreX, double y);
     int fieldHeight() const;

@@ -126,20 +126,13 @@ void Login::onOrientationChange()
     placeNotepad(landscape ? W / 2 + 20 * sx : W);
     const double padRight = _notepad->x() + _notepad->pageRight();
 
-    platform::TextFieldFormat format;
-    format.font = QStringLiteral("Helvetica");
-    format.size = _values.infoTextFontSize();
-    _infoText->setFormat(format);
-    _infoText->setFieldWidth(pageTextWidth());
-    _infoText->setPosition(pageTextX(), pageTextY());
+    placeInfoText();
 
     const int width = std::max(0, _values.textFieldWidth());
     const int height = fieldHeight();
     const int gap = HomeScreenOrientationValues::toWhole(_values.textFieldGap());
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(1, HomeScreenOrientationValues::toWhole(_values.infoTextFontSize())));
     for (QLineEdit *field : {_userNameTf, _classCodeTf})
-        field->setFont(font);
+        field->setFont(fieldFont());
     _userNameTf->setGeometry(0, 0, width, height);
     _classCodeTf->setGeometry(0, height + gap, width, height);
     const double graphicY = 2 * height + gap + 10 * sy;

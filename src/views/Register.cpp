@@ -140,23 +140,16 @@ void Register::onOrientationChange()
     const double W = _values.theStage.fullScreenWidth;
     placeNotepad(landscape ? W / 2 + 20 * sx : W);
 
-    platform::TextFieldFormat format;
-    format.font = QStringLiteral("Helvetica");
-    format.size = _values.infoTextFontSize();
-    _infoText->setFormat(format);
-    _infoText->setFieldWidth(pageTextWidth());
-    _infoText->setPosition(pageTextX(), pageTextY());
+    placeInfoText();
 
     const int width = std::max(0, _values.textFieldWidth());
     const int height = fieldHeight();
     const double spacing = ROWS_SPACING * sy / (ROWS - 1);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(1, whole(_values.infoTextFontSize())));
     QList<QWidget *> rows{_role};
     for (QLineEdit *field : fields())
         rows << field;
     for (int i = 0; i < rows.size(); ++i) {
-        rows[i]->setFont(font);
+        rows[i]->setFont(fieldFont());
         rows[i]->setGeometry(0, whole(i * (height + spacing)), width, height);
     }
     _columnContent->resize(width, whole(ROWS * height + ROWS_SPACING * sy));

@@ -2,9 +2,8 @@
 // real Secret Service.
 #include "AccountsFixture.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "platform/services/Analytics.h"
+
 #include <QPointer>
 
 namespace {
@@ -50,6 +49,7 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     ASSERT_TRUE(login);
     EXPECT_EQ(login->shownInfo(), Info::Start);
     EXPECT_TRUE(login->infoText()->text().contains(QStringLiteral("GCSE forums and special offers")));
+    EXPECT_FALSE(app->tabBarVisible());
 
     type(login->userNameField(), QStringLiteral("student1"));
     QTest::keyClick(login->userNameField(), Qt::Key_Tab);
@@ -62,6 +62,7 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     EXPECT_TRUE(login->connectedGraphic()->spinning());
 
     ASSERT_TRUE(waitForNewHome());
+    EXPECT_FALSE(login) << "released once the new home is current";
     EXPECT_EQ(shownCount(PellitonHomeView::LOGIN_REQUEST_DIALOG), 1) << "the new home asks no more";
     const UserProfile member = storedProfile(files());
     EXPECT_TRUE(member.registered());
@@ -307,6 +308,24 @@ TEST_F(LoginScreen, ASecondPressSendsAgainAndTheLatestReplyIsStored)
     EXPECT_EQ(app->navigator(0)->length(), 3);
 }
 
+TEST_F(LoginScreen, AReplyAfterLeavingOnlyChangesTheStoredProfile)
+{
+    launch();
+    Login *login = loginFromRequest();
+    ASSERT_TRUE(login);
+    server.setFault(QStringLiteral("getWooSubscriptions.php"), Fault::Delay, 500);
+    logIn(login, QStringLiteral("student1"), PASSWORD);
+    click(login->homeButton());
+    ASSERT_TRUE(waitForNewHome());
+    PellitonHomeView *newHome = home();
+    ASSERT_TRUE(testsupport::waitFor([&] { return storedProfile(files()).registered(); }));
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(home(), newHome) << "no further home pushed";
+    EXPECT_EQ(app->navigator(0)->length(), 3);
+    EXPECT_EQ(controller()->httpService()->listenerCount(HTTPService::SHOW_CONNECTION_ERROR), 0);
+}
+
 TEST_F(LoginScreen, TheGraphicTurnsThreeTimesInTwoSeconds)
 {
     launch();
@@ -322,6 +341,25 @@ TEST_F(LoginScreen, TheGraphicTurnsThreeTimesInTwoSeconds)
     ASSERT_TRUE(testsupport::waitFor([&] { return !login->connectedGraphic()->spinning(); }, 2000));
     EXPECT_DOUBLE_EQ(login->connectedGraphic()->rotation(), ConnectionSpinner::TURN_DEGREES);
     EXPECT_EQ(login->mainButton()->getText(), Login::CONNECTING_LABEL) << "still waiting for the reply";
+}
+
+TEST_F(LoginScreen, ScreenViewsWhereTheTrackerRuns)
+{
+    platform::RecordingAnalytics *tracker = nullptr;
+    launch(QSize(320, 480), [&] {
+        Constants::TEST = false;
+        tracker = platform::RecordingAnalytics::install(true).first;
+    });
+    Login *login = loginFromRequest();
+    ASSERT_TRUE(login);
+    click(login->infoText());
+    ASSERT_TRUE(waitForView<Register>());
+    QStringList views;
+    for (const auto &call : tracker->callsOf(QStringLiteral("view")))
+        views << call.args.join(QLatin1Char('/'));
+    EXPECT_TRUE(views.contains(QStringLiteral("user login"))) << views.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(views.last(), QStringLiteral("dashboard login"));
+    platform::RecordingAnalytics::install(false);
 }
 
 TEST_F(LoginScreen, AWelcomeNameFromTheSiteIsShownAsPlainText)

@@ -40,6 +40,16 @@ protected:
         click(login->infoText());
         return waitForView<Register>();
     }
+    // The complete form under another user name, sent with a clean request log.
+    void send(Register *form, const char *username)
+    {
+        settle();
+        server.clearRequests();
+        Form f = complete;
+        f.username = username;
+        fill(form, f);
+        press(form->mainButton());
+    }
     static void fill(Register *form, const Form &f)
     {
         if (f.role >= 0)
@@ -168,10 +178,7 @@ TEST_F(RegisterScreen, AnAcceptedFormReturnsToTheLoginWithTheNewName)
 {
     Register *form = openRegister();
     ASSERT_TRUE(form);
-    settle();
-    server.clearRequests();
-    fill(form, complete);
-    press(form->mainButton());
+    send(form, complete.username);
     EXPECT_EQ(form->mainButton()->getText(), Register::CONNECTING_LABEL);
     EXPECT_EQ(controller()->userName(), QStringLiteral("ada2024"));
 
@@ -203,12 +210,7 @@ TEST_F(RegisterScreen, AnErrorReplyKeepsTheFormForAnotherPress)
 {
     Register *form = openRegister();
     ASSERT_TRUE(form);
-    settle();
-    server.clearRequests();
-    Form taken = complete;
-    taken.username = "takenname";
-    fill(form, taken);
-    press(form->mainButton());
+    send(form, "takenname");
     ASSERT_TRUE(
         testsupport::waitFor([&] { return dialogs->openDialog(HTTPService::REG_ERROR_DIALOG) != nullptr; }));
     const platform::DialogRequest *error = dialogs->openDialog(HTTPService::REG_ERROR_DIALOG);
@@ -224,6 +226,55 @@ TEST_F(RegisterScreen, AnErrorReplyKeepsTheFormForAnotherPress)
     press(form->mainButton());
     ASSERT_TRUE(
         testsupport::waitFor([&] { return posts(QStringLiteral("registerNewUser4.php")).size() == 2; }));
+    EXPECT_EQ(dialogs->openDialog(HTTPService::REG_ERROR_DIALOG)->message,
+              QStringLiteral("Sorry, that user name is already taken. Please choose another one."));
+}
+
+TEST_F(RegisterScreen, AReplyOfAnotherCodeLeavesTheFormWaitingForAnotherPress)
+{
+    Register *form = openRegister();
+    ASSERT_TRUE(form);
+    send(form, "oddcode");
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return posts(QStringLiteral("registerNewUser4.php")).size() == 1; }));
+    settle();
+    QTest::qWait(100);
+    EXPECT_EQ(form->mainButton()->getText(), Register::CONNECTING_LABEL);
+    EXPECT_EQ(activeView(), form);
+    press(form->mainButton());
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return posts(QStringLiteral("registerNewUser4.php")).size() == 2; }));
+}
+
+TEST_F(RegisterScreen, TurningWhileWaitingShowsRegisterAgain)
+{
+    Register *form = openRegister();
+    ASSERT_TRUE(form);
+    server.setFault(QStringLiteral("registerNewUser4.php"), Fault::Delay, 3000);
+    fill(form, complete);
+    press(form->mainButton());
+    EXPECT_EQ(form->mainButton()->getText(), Register::CONNECTING_LABEL);
+    app->resize(480, 320);
+    EXPECT_EQ(form->mainButton()->getText(), Register::REGISTER_LABEL);
+    EXPECT_EQ(form->fields()[0]->text(), QStringLiteral("Ada Okafor")) << "the form keeps what was typed";
+    EXPECT_EQ(form->roleSelection(), QStringLiteral("Student"));
+}
+
+TEST_F(RegisterScreen, TwoAcceptedRepliesLeaveByOnePop)
+{
+    Register *form = openRegister();
+    ASSERT_TRUE(form);
+    // Both replies arrive while the slide back to the login screen is still running.
+    platform::ViewNavigator::setTransitionDuration(600);
+    server.setFault(QStringLiteral("registerNewUser4.php"), Fault::Delay, 300);
+    fill(form, complete);
+    press(form->mainButton());
+    press(form->mainButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownCount(HTTPService::REG_SUCCESS_DIALOG) == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !app->navigator(0)->isTransitioning(); }));
+    QTest::qWait(700);
+    EXPECT_TRUE(qobject_cast<Login *>(activeView()));
+    EXPECT_EQ(app->navigator(0)->length(), 2);
 }
 
 TEST_F(RegisterScreen, ADroppedConnectionShowsTheConnectionError)
