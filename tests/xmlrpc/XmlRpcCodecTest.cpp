@@ -3,6 +3,7 @@
 #include "platform/xmlrpc/XmlRpc.h"
 
 #include <QPoint>
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "<methodResponse><fault><value><struct><member><name>faultCode</name><value>4</value>"
                     "</member></struct></value></fault></methodResponse>"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+TEST(XmlRpcDecode, TheBodyIsReadInItsDeclaredEncoding)
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><methodResponse><params><param>"
+                              "<value><string>caf\xe9</string></value></param></params></methodResponse>";
+    EXPECT_EQ(decodeResponse(latin1).value, QVariant(QStringLiteral("caf\u00e9")));
+
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><methodResponse><params><param>"
+                       "<value><string>\u2603</string></value></param></params></methodResponse>");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    EXPECT_EQ(decodeResponse(QByteArray(utf16.encode(text))).value, QVariant(QStringLiteral("\u2603")));
+
+    const QByteArray unknown = "<?xml version='1.0' encoding='x-unheard-of'?><methodResponse><params><param>"
+                               "<value>a</value></param></params></methodResponse>";
+    EXPECT_EQ(decodeResponse(unknown).kind, Response::Malformed);
+}
 
 TEST(XmlRpcDecode, NestingWithinTheLimitIsRead)
 {

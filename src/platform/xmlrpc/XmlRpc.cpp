@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -379,6 +380,26 @@ struct Decoder : FirstError {
     }
 };
 
+// The body as text: by its byte-order mark, else by the encoding its XML declaration names, else
+// as UTF-8; nothing for an encoding that cannot be read.
+std::optional<QString> bodyText(QByteArrayView body)
+{
+    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(body);
+    if (!encoding) {
+        static const QRegularExpression declared(
+            QStringLiteral("^\\s*<\\?xml\\s[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]{1,40})[\"']"));
+        const QRegularExpressionMatch m =
+            declared.match(QString::fromLatin1(body.first(std::min<qsizetype>(body.size(), 200))));
+        if (m.hasMatch()) {
+            encoding = QStringConverter::encodingForName(m.captured(1).toLatin1().constData());
+            if (!encoding)
+                return std::nullopt;
+        }
+    }
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return QString(decoder.decode(body));
+}
+
 } // namespace
 
 std::optional<QDateTime> readDateTime(const QString &text)
@@ -438,8 +459,13 @@ EncodeResult encodeCall(const QString &methodName, const QVariantList &params)
 Response decodeResponse(QByteArrayView body)
 {
     Response response;
-    const platform::xml::XmlResult read = platform::xml::parse(QString::fromUtf8(body.data(), body.size()),
-                                                               MaxDepth, platform::xml::TextSpace::Keep);
+    const std::optional<QString> markup = bodyText(body);
+    if (!markup) {
+        response.error = QStringLiteral("the body's character encoding is not supported");
+        return response;
+    }
+    const platform::xml::XmlResult read =
+        platform::xml::parse(*markup, MaxDepth, platform::xml::TextSpace::Keep);
     if (!read.ok) {
         response.error = QStringLiteral("not XML: ") + read.error;
         return response;

@@ -60,7 +60,8 @@ struct Response {
     QString error;  // Malformed: why, without the body's content
 };
 
-// Reads a <methodResponse> body (UTF-8): one parameter, or a fault whose struct carries
+// Reads a <methodResponse> body (UTF-8 unless a byte-order mark or the XML declaration names
+// another encoding that Qt reads: UTF-16, UTF-32, ISO-8859-1): one parameter, or a fault whose struct carries
 // `faultCode` and `faultString`. Anything else, including a document type declaration and nesting
 // deeper than `MaxDepth` elements, is Malformed. Never throws.
 inline constexpr int MaxDepth = 200;
