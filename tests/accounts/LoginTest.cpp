@@ -372,3 +372,68 @@ TEST_F(LoginScreen, AWelcomeNameFromTheSiteIsShownAsPlainText)
 }
 
 } // namespace
+
+namespace {
+
+struct InfoCase {
+    const char *name;
+    Info info;
+    const char *plain;
+    QStringList markup; // pieces of the HTML, in order
+};
+
+class LoginInfoTexts : public ::testing::TestWithParam<InfoCase>
+{
+};
+
+TEST_P(LoginInfoTexts, RunsColoursAndBreaks)
+{
+    const InfoCase &c = GetParam();
+    const QString html = Login::infoHtml(c.info, 12, QStringLiteral("Ada"));
+    platform::TextField field;
+    field.setHtmlText(html);
+    EXPECT_EQ(field.text(), QString::fromUtf8(c.plain));
+    qsizetype at = 0;
+    for (const QString &piece : c.markup) {
+        const qsizetype found = html.indexOf(piece, at);
+        EXPECT_GE(found, 0) << piece.toStdString() << " in " << html.toStdString();
+        at = std::max<qsizetype>(at, found);
+    }
+    EXPECT_EQ(html.count(QStringLiteral("face=\"Helvetica\" size=\"12\"")),
+              html.count(QStringLiteral("<font")))
+        << "every run in Helvetica at the text size";
+}
+
+const char *const black = "color=\"#000000\"";
+const char *const blue = "color=\"#0000FF\"";
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoginInfoTexts,
+    ::testing::Values(
+        InfoCase{
+            "Start",
+            Info::Start,
+            "Login to your Pelliton account\n\nType your username and password into the following boxes and "
+            "then press connect.\n\nIf you don't yet have a FREE Pelliton account then... Sign Up Here! This "
+            "will give you access to our GCSE forums and special offers",
+            {black, "<b>Login to your Pelliton account</b>", "<br><br>", blue, "<u>Sign Up Here!</u>", blue,
+             "> </font>", black, "special offers</font>"}},
+        InfoCase{
+            "LoggedOut",
+            Info::LoggedOut,
+            "Login to your Pelliton account\n\nType your username and password into the following boxes and "
+            "then press connect.\n\nIf you don't yet have a FREE Pelliton account then... Sign Up Here!",
+            {"<b>Login to your Pelliton account</b>", blue, "<u>Sign Up Here!</u></font>"}},
+        InfoCase{
+            "Refused",
+            Info::Refused,
+            "There was a problem with your login, please check your credentials and try again\n\n\n\nIf you "
+            "don't yet have a FREE Pelliton account then... Sign Up Here!",
+            {"color=\"#FF0000\"><b>There was a problem", "<br><br><br><br>", black, blue,
+             "<u>Sign Up Here!</u></font>"}},
+        InfoCase{"Welcome",
+                 Info::Welcome,
+                 "Welcome Ada, you are logged in to your Pelliton account",
+                 {black, "<b>Welcome Ada, you are logged in to your Pelliton account</b>"}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "components/ButtonBar.h"
 
 #include <QPointer>
+#include <QScrollArea>
 
 namespace {
 
@@ -346,5 +347,76 @@ TEST_F(RegisterScreen, BackPopsAndHomeOpensANewHome)
     ASSERT_TRUE(testsupport::waitFor([&] { return home() && !app->navigator(0)->isTransitioning(); }));
     EXPECT_EQ(app->navigator(0)->length(), 4);
 }
+
+} // namespace
+
+namespace {
+
+struct Screen {
+    const char *name;
+    QSize size;
+};
+
+class FormLayout : public RegisterScreen, public ::testing::WithParamInterface<Screen>
+{
+protected:
+    // The layout values as the screens compute them for the stage.
+    DashBoardOrientationValues values() const
+    {
+        DashBoardOrientationValues v;
+        const QSize s = GetParam().size;
+        HomeScreenOrientationValues::stageResized(s.width(), s.height(), &v);
+        v.scaleFactorAverage = (s.width() + s.height()) / 800.0;
+        return v;
+    }
+};
+
+TEST_P(FormLayout, BothFormsFollowTheirLayoutValues)
+{
+    Register *form = openRegister(GetParam().size);
+    ASSERT_TRUE(form);
+    const DashBoardOrientationValues v = values();
+    const int fieldHeight = int(v.textFieldHeight());
+    QList<QWidget *> rows{form->roleBar()};
+    for (QLineEdit *field : form->fields())
+        rows << field;
+    for (QWidget *row : rows) {
+        EXPECT_EQ(row->width(), v.textFieldWidth()) << qPrintable(row->objectName());
+        EXPECT_EQ(row->height(), fieldHeight) << qPrintable(row->objectName());
+    }
+    EXPECT_EQ(form->column()->height(), v.registerScrollerHeight());
+    EXPECT_EQ(form->column()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(int(form->mainButton()->backGroundWidth()), v.registerButWidth());
+    EXPECT_EQ(form->connectedGraphic()->isVisibleTo(form), v.connectedVisibility());
+    EXPECT_NEAR(form->connectedGraphic()->shownWidth(), v.connectIconSize(assets::connected::VIEW_WIDTH),
+                0.01);
+
+    click(form->backButton());
+    Login *login = waitForView<Login>();
+    ASSERT_TRUE(login);
+    const QWidget *group = login->findChild<QWidget *>(QStringLiteral("componentsGroup"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->y(), v.componentsGroupY(0));
+    EXPECT_EQ(login->userNameField()->geometry(), QRect(0, 0, v.textFieldWidth(), fieldHeight));
+    EXPECT_EQ(login->passwordField()->geometry(),
+              QRect(0, fieldHeight + int(v.textFieldGap()), v.textFieldWidth(), fieldHeight));
+    EXPECT_EQ(int(login->mainButton()->backGroundWidth()), v.butWidth());
+    EXPECT_NEAR(login->connectedGraphic()->shownHeight(), v.connectIconSize(assets::connected::VIEW_HEIGHT),
+                0.01);
+    EXPECT_TRUE(login->connectedGraphic()->isVisibleTo(login));
+    // The fields stand beside the notepad in landscape and below the text in portrait.
+    const QRect text = login->infoText()->geometry();
+    if (Constants::ORIENTATION == Constants::LANDSCAPE)
+        EXPECT_GT(group->x(), text.right());
+    else
+        EXPECT_GT(group->y(), text.bottom());
+    EXPECT_LE(login->mainButton()->y() + login->mainButton()->backGroundHeight(), login->height() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormLayout,
+                         ::testing::Values(Screen{"portrait", QSize(320, 480)},
+                                           Screen{"landscape", QSize(480, 320)},
+                                           Screen{"tabletLandscape", QSize(1024, 768)}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
