@@ -5,9 +5,20 @@
 #include "platform/storage/PrivateStorage.h"
 
 #include "../support/TestSupport.h"
+#include "StorageSaveLoop.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -120,3 +131,113 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"value_not_a_list", QByteArray::fromHex("0a0b010b76616c7565040501")},
                       DamagedCase{"no_value_member", QByteArray::fromHex("0a0b0107666f6f040501")}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A save killed at any moment leaves the old list or the new one, never a damaged or empty file.
+TEST_F(DataPersistenceTest, KilledSavesLeaveTheOldOrTheNewList)
+{
+    const QString key = QStringLiteral("PLCategoryRiversAQA");
+    const QString program = testsupport::binaryDir() + QStringLiteral("/tests/core/storage_save_loop");
+    QRandomGenerator random(20241226);
+    const QVariantList first = saveLoopList(QStringLiteral("old-"));
+    const QVariantList second = saveLoopList(QStringLiteral("new-"));
+    int sawNew = 0;
+    for (int round = 0; round < 100; ++round) {
+        QProcess child;
+        child.start(program, {storage.path(), key});
+        ASSERT_TRUE(child.waitForReadyRead(10000)) << "round " << round;
+        QThread::usleep(random.bounded(20000));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "round " << round << ": not killed while saving";
+        const QVariantList stored = store.readData(key);
+        ASSERT_TRUE(stored == first || stored == second)
+            << "round " << round << ": " << stored.size() << " elements";
+        sawNew += stored == second;
+    }
+    // The kills landed at different moments of the loop.
+    EXPECT_GT(sawNew, 0);
+    EXPECT_LT(sawNew, 100);
+}
+
+// A key whose file is a symbolic link out of the folder: the save replaces the link with a file
+// of its own, and what the link pointed to stays as it was.
+TEST_F(DataPersistenceTest, SaveReplacesASymbolicLinkAndLeavesItsTargetAlone)
+{
+    QTemporaryDir outside;
+    const QString victim = QDir(outside.path()).filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    const QString key = QStringLiteral("OPTIONS");
+    ASSERT_TRUE(QFile::link(victim, PrivateStorage::pathForKey(key)));
+
+    ASSERT_TRUE(store.saveData({QStringLiteral("AQA"), QString(), QString()}, key));
+
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's own file"));
+    const QFileInfo stored(PrivateStorage::pathForKey(key));
+    EXPECT_FALSE(stored.isSymLink());
+    EXPECT_TRUE(stored.isFile());
+    EXPECT_EQ(store.readData(key), (QVariantList{QStringLiteral("AQA"), QString(), QString()}));
+}
+
+// What reaches the disk before and after the rename, as the system calls show it: the new file
+// is flushed before it takes the key's name, and the folder after, so that a power cut cannot
+// leave an empty or partial file. Traced with strace (scripts/install-deps).
+TEST_F(DataPersistenceTest, SaveFlushesTheFileBeforeTheRenameAndTheFolderAfter)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace is not on PATH (scripts/install-deps)";
+    QTemporaryDir traceDir;
+    const QString trace = traceDir.filePath(QStringLiteral("trace"));
+    const QString key = QStringLiteral("PLCategories");
+    QProcess child;
+    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                         QStringLiteral("trace=openat,fsync,fdatasync,rename,renameat,renameat2"),
+                         testsupport::binaryDir() + QStringLiteral("/tests/core/storage_save_loop"),
+                         storage.path(), key, QStringLiteral("--once")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    // Per rename onto the key's file: was its source flushed after it was opened, and was the
+    // folder flushed after it?
+    const QString target = PrivateStorage::pathForKey(key);
+    const QRegularExpression opened(QStringLiteral(R"re(openat\(AT_FDCWD, "([^"]+)", ([^)]*)\) = (\d+))re"));
+    const QRegularExpression flushed(QStringLiteral(R"re(f(?:data)?sync\((\d+)\) += 0)re"));
+    const QRegularExpression renamed(
+        QStringLiteral(R"re(rename\w*\(.*"([^"]+)",.*"([^"]+)"(?:, \w+)?\) = 0)re"));
+    QMap<int, QString> openFiles;
+    QSet<QString> flushedFiles;
+    int renames = 0;
+    bool folderFlushPending = false;
+    int folderFlushes = 0;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (const auto m = opened.match(line); m.hasMatch()) {
+            openFiles[m.captured(3).toInt()] = m.captured(2).contains(QLatin1String("O_DIRECTORY"))
+                                                   ? QStringLiteral("dir:") + m.captured(1)
+                                                   : m.captured(1);
+        } else if (const auto f = flushed.match(line); f.hasMatch()) {
+            const QString what = openFiles.value(f.captured(1).toInt());
+            flushedFiles << what;
+            if (folderFlushPending && what == QStringLiteral("dir:") + storage.path()) {
+                folderFlushPending = false;
+                ++folderFlushes;
+            }
+        } else if (const auto r = renamed.match(line); r.hasMatch() && r.captured(2) == target) {
+            ++renames;
+            EXPECT_TRUE(flushedFiles.contains(r.captured(1))) << "renamed unflushed: " << line.toStdString();
+            EXPECT_FALSE(folderFlushPending) << "the folder was not flushed after the last rename";
+            folderFlushPending = true;
+        }
+    }
+    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(folderFlushes, 2);
+    EXPECT_FALSE(folderFlushPending);
+}

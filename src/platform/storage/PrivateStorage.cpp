@@ -3,8 +3,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -84,18 +89,43 @@ std::optional<QByteArray> PrivateStorage::read(const QString &key)
     return file.readAll();
 }
 
+// The new content goes to a file of its own in the folder, reaches the disk, and is renamed over
+// the key's name; the folder is then flushed too, so that the rename itself survives a power cut.
+// The rename replaces the directory entry: a key whose file is a symbolic link becomes a regular
+// file, and whatever the link pointed to is left as it was. The temporary name starts with '.',
+// which no key's file name does.
 bool PrivateStorage::write(const QString &key, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(root()))
+    const QString folder = root();
+    if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(pathForKey(key));
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray target = QFile::encodeName(pathForKey(key));
+    QByteArray temporary =
+        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".") + fileNameForKey(key))) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
         return false;
     }
-    return file.commit();
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool PrivateStorage::remove(const QString &key)

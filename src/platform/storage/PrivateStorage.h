@@ -25,7 +25,9 @@ public:
     static bool exists(const QString &key);
     // The whole file, or nothing when it is missing or unreadable.
     static std::optional<QByteArray> read(const QString &key);
-    // Replaces the file atomically: a crash mid-write leaves the old or the new file, never none.
+    // Replaces the file atomically and durably: a crash or power cut mid-write leaves the old or
+    // the new file, never none and never a part. A symbolic link in the key's place is replaced
+    // by a regular file; its target is not touched.
     static bool write(const QString &key, const QByteArray &bytes);
     static bool remove(const QString &key);
 };
