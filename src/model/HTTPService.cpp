@@ -325,6 +325,18 @@ void HTTPService::onWebReply(QNetworkReply *reply, std::function<void(const QByt
     });
 }
 
+void HTTPService::reLogin(const QObject *context, const QString &username)
+{
+    // The profile holds no password: the pair of the last stored login is in the credential store.
+    QPointer<HTTPService> self(this);
+    platform::credentials::CredentialStore::instance()->load(
+        context, [self, username](std::optional<platform::credentials::Credentials> credentials) {
+            if (!credentials || credentials->username != username || !self)
+                return;
+            self->authenticateUser(credentials->username, credentials->password);
+        });
+}
+
 void HTTPService::authenticateUser(const QString &username, const QString &password)
 {
     // The pair travels with its own request, so overlapping logins each store their own.

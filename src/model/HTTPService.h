@@ -74,6 +74,9 @@ public:
 
     // Web site and class dashboard.
     void authenticateUser(const QString &username, const QString &password);
+    // The silent re-login of a stored member: authenticateUser with the credential store's pair when
+    // it belongs to `username`; nothing once `context` is gone.
+    void reLogin(const QObject *context, const QString &username);
     void emailSubscribeCall(const QString &role, const QString &name, const QString &email,
                             const QString &school, const QString &username, const QString &pass);
     void updateLastUseDate(const QString &email);

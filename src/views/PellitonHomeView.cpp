@@ -9,7 +9,6 @@
 #include "model/EditionSettings.h"
 #include "model/HTTPService.h"
 #include "model/OneTimeOperations.h"
-#include "platform/credentials/CredentialStore.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SvgArt.h"
@@ -537,14 +536,8 @@ void PellitonHomeView::initAppRater()
 
 void PellitonHomeView::reLogin()
 {
-    // The profile holds no password: the pair of the last stored login is in the credential store.
-    const QString username = newProfile->username();
-    platform::credentials::CredentialStore::instance()->load(
-        this, [this, username](std::optional<platform::credentials::Credentials> credentials) {
-            if (!credentials || credentials->username != username || !_httpService)
-                return;
-            _httpService->authenticateUser(credentials->username, credentials->password);
-        });
+    if (_httpService)
+        _httpService->reLogin(this, newProfile->username());
 }
 
 void PellitonHomeView::forceLogin()
