@@ -184,6 +184,13 @@ void BoardsMenu::setUp()
     setNavigationContent({balance});
     setActionContent({_closeHolder});
 
+    if (platform::TabbedApplication *app = tabbedApplication()) {
+        for (int i = 0; i < app->tabCount(); ++i)
+            if (app->navigator(i) == navigator())
+                _tabIndex = i;
+        connect(app, &platform::TabbedApplication::tabChanged, this, &BoardsMenu::tabChanged);
+    }
+
     // A view made by a return belongs to a pop on this tab: the user goes back to the first tab.
     if (navigator() && navigator()->poppedViewReturnedObject()) {
         auto once = std::make_shared<QMetaObject::Connection>();
@@ -372,6 +379,21 @@ void BoardsMenu::resizeEvent(QResizeEvent *event)
     platform::View::resizeEvent(event);
     if (_busy)
         _busy->setGeometry(width() / 2 - 40, height() / 2 - 6, 80, 12);
+}
+
+bool BoardsMenu::backKeyPressed()
+{
+    if (!_paperView)
+        return false;
+    closePaperView();
+    return true;
+}
+
+void BoardsMenu::tabChanged(int index)
+{
+    // The paper lies on the stage, over every tab: it shows only with its own.
+    if (_paperView && _paperShown)
+        _paperView->setVisible(index == _tabIndex);
 }
 
 void BoardsMenu::handleResize()

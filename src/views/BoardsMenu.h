@@ -49,6 +49,9 @@ public:
     explicit BoardsMenu(QWidget *parent = nullptr);
     ~BoardsMenu() override;
 
+    // The back key closes a paper that is open or loading.
+    bool backKeyPressed() override;
+
     // Stored-file keys of a board's collection and of its download date, with the chosen tiers.
     static QString papersKey(const QString &board);
     static QString papersDateKey(const QString &board);
@@ -88,6 +91,7 @@ private:
     void paperLoaded();
     void paperFailed();
     void handleResize();
+    void tabChanged(int index);
     std::shared_ptr<CollectionOfBoardPapers> storedCollection(const QString &board) const;
     std::shared_ptr<CollectionOfBoardPapers> controllerCollection(const QString &board) const;
     platform::TabbedApplication *tabbedApplication() const;
@@ -105,4 +109,5 @@ private:
     QPointer<PaperWebView> _paperView;
     QPointer<QWebEngineProfile> _profile;
     bool _paperShown = false;
+    int _tabIndex = -1;
 };

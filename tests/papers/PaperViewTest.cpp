@@ -232,4 +232,25 @@ TEST_F(PapersFixture, AsRootWithTheSandboxOnTheScreenSaysWhyInsteadOfStartingThe
     EXPECT_FALSE(BoardsMenu::paperViewBlockedAsRoot());
 }
 
+TEST_F(PapersFixture, ThePaperShowsOnlyWithItsTabAndTheBackKeyClosesIt)
+{
+    runtime = QStringLiteral("IOS 9.3");
+    BoardsMenu *m = openPapersTab();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(testsupport::waitFor([&] { return rowOf(QStringLiteral("aqa-2013-unit1-f.pdf")) > 0; }));
+    tapRow(rowOf(QStringLiteral("aqa-2013-unit1-f.pdf")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m->paperShown(); }, 30000));
+    app->setSelectedIndex(0);
+    EXPECT_FALSE(m->paperView()->isVisible());
+    app->setSelectedIndex(1);
+    EXPECT_TRUE(m->paperView()->isVisible());
+    EXPECT_TRUE(app->backKey());
+    EXPECT_EQ(m->paperView(), nullptr);
+    EXPECT_TRUE(m->boardBar()->isVisible());
+    EXPECT_FALSE(m->closeButton()->isVisible());
+    // With no paper the key is the navigator's again, and a single view does nothing with it.
+    EXPECT_FALSE(app->backKey());
+    EXPECT_EQ(menu(), m);
+}
+
 } // namespace
