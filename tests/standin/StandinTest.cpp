@@ -176,6 +176,45 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"GatewayByGet", "GET /Pelliton/bin-debug/gateway.php HTTP/1.1\r\n\r\n", "HTTP/1.1 405"}),
     [](const auto &row) { return std::string(row.param.name); });
 
+struct ViewerRow {
+    const char *name;
+    const char *query; // after "GET /viewer"
+    const char *status;
+    const char *embedded; // the embed's source in the page; empty when refused
+};
+
+class StandinViewer : public StandinContent, public ::testing::WithParamInterface<ViewerRow>
+{
+};
+
+// The document viewer takes the paper's address as it is, after "url=", and shows only web ones.
+TEST_P(StandinViewer, EmbedsAWebAddressEscapedAndRefusesAnyOther)
+{
+    const ViewerRow &row = GetParam();
+    const QByteArray reply =
+        rawExchange(server.port(), "GET /viewer" + QByteArray(row.query) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(reply.startsWith(QByteArray("HTTP/1.1 ") + row.status)) << reply.left(40).toStdString();
+    const QByteArray page = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    if (QByteArray(row.embedded).isEmpty()) {
+        EXPECT_FALSE(page.contains("<embed"));
+        return;
+    }
+    EXPECT_TRUE(page.contains("<embed type=\"application/pdf\" src=\"" + QByteArray(row.embedded) + "\">"))
+        << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Standin, StandinViewer,
+    ::testing::Values(ViewerRow{"paper", "?url=http://127.0.0.1:1/papers/a.pdf", "200",
+                                "http://127.0.0.1:1/papers/a.pdf#toolbar=0&amp;navpanes=0"},
+                      ViewerRow{"paperWithItsOwnQuery", "?url=https://p.example/a.pdf?v=2&x=1", "200",
+                                "https://p.example/a.pdf?v=2&amp;x=1#toolbar=0&amp;navpanes=0"},
+                      ViewerRow{"quoteIsNoAddress", "?url=http://p.example/a%22onload=%22x.pdf", "400", ""},
+                      ViewerRow{"fileAddress", "?url=file:///etc/hostname", "400", ""},
+                      ViewerRow{"javascriptAddress", "?url=javascript:alert(1)", "400", ""},
+                      ViewerRow{"noAddress", "", "400", ""}),
+    [](const ::testing::TestParamInfo<ViewerRow> &row) { return std::string(row.param.name); });
+
 TEST_F(StandinContent, UnknownGatewayMethodIsAFaultReply)
 {
     platform::amf::Packet packet;
