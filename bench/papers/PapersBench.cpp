@@ -32,16 +32,27 @@
 
 namespace {
 
-// Resident kilobytes of one process, from /proc; 0 when it cannot be read.
-double residentKiB(const QString &pid)
+// Kilobytes of one process from a /proc file's line that starts with `key`; 0 when unreadable.
+double procKiB(const QString &pid, const char *file, const QByteArray &key)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(file)));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble();
     return 0;
+}
+
+// Resident kilobytes; the proportional figure shares each page among the processes that map it,
+// so that the helpers' libraries are not counted once per helper.
+double residentKiB(const QString &pid)
+{
+    return procKiB(pid, "status", "VmRSS:");
+}
+double proportionalKiB(const QString &pid)
+{
+    return procKiB(pid, "smaps_rollup", "Pss:");
 }
 
 // The processes whose parent is `pid` (the web engine's helpers), and theirs.
@@ -66,6 +77,7 @@ QStringList descendants(const QString &pid)
 struct Resident {
     double ownMiB = 0;
     double helpersMiB = 0;
+    double proportionalMiB = 0; // the process and its helpers
     int helpers = 0;
 };
 
@@ -74,8 +86,10 @@ Resident measure()
     const QString self = QString::number(::getpid());
     Resident r;
     r.ownMiB = residentKiB(self) / 1024;
+    r.proportionalMiB = proportionalKiB(self) / 1024;
     for (const QString &child : descendants(self)) {
         r.helpersMiB += residentKiB(child) / 1024;
+        r.proportionalMiB += proportionalKiB(child) / 1024;
         ++r.helpers;
     }
     return r;
@@ -106,6 +120,7 @@ void report(benchmark::State &state, const char *stage, const Resident &r)
     state.counters[std::string(stage) + "_own_MiB"] = r.ownMiB;
     state.counters[std::string(stage) + "_helpers_MiB"] = r.helpersMiB;
     state.counters[std::string(stage) + "_total_MiB"] = r.ownMiB + r.helpersMiB;
+    state.counters[std::string(stage) + "_pss_total_MiB"] = r.proportionalMiB;
     state.counters[std::string(stage) + "_helpers"] = r.helpers;
 }
 
