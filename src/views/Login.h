@@ -15,7 +15,6 @@ class Login : public AccountFormView
 public:
     static inline const QString ENTER_NAME_TEXT = QStringLiteral("Please enter your username");
     static inline const QString ENTER_CLASS_TEXT = QStringLiteral("Please enter your password");
-    static inline const QString CREDENTIALS = QStringLiteral("CREDENTIALS");
     static inline const QString CONNECT_LABEL = QStringLiteral("Connect");
     static inline const QString CONNECTING_LABEL = QStringLiteral("Connecting...");
     static inline const QString LOG_OUT_LABEL = QStringLiteral("Log out");

@@ -229,6 +229,12 @@ TEST_F(RegisterScreen, AnErrorReplyKeepsTheFormForAnotherPress)
         testsupport::waitFor([&] { return posts(QStringLiteral("registerNewUser4.php")).size() == 2; }));
     EXPECT_EQ(dialogs->openDialog(HTTPService::REG_ERROR_DIALOG)->message,
               QStringLiteral("Sorry, that user name is already taken. Please choose another one."));
+
+    // Back on the login screen, the name typed here is offered.
+    click(form->backButton());
+    Login *login = waitForView<Login>();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->userNameField()->text(), QStringLiteral("takenname"));
 }
 
 TEST_F(RegisterScreen, AReplyOfAnotherCodeLeavesTheFormWaitingForAnotherPress)
