@@ -3,6 +3,7 @@
 #include "AccountsFixture.h"
 
 #include "platform/services/Analytics.h"
+#include "views/InfoPage.h"
 
 #include <QPointer>
 
@@ -41,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
+TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOutFromTheHelpScreen)
 {
     launch();
     ASSERT_NE(dialogs->openDialog(PellitonHomeView::LOGIN_REQUEST_DIALOG), nullptr);
@@ -73,9 +74,11 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     EXPECT_EQ(pair->username, QStringLiteral("student1"));
     EXPECT_EQ(pair->password, PASSWORD);
 
-    // The next launch logs the member in again by itself, without the request.
+    // The next launch logs the member in again by itself, without the request (on the sections
+    // page this time, where the help screen is within reach).
     settle();
     server.clearRequests();
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers")});
     launch();
     ASSERT_TRUE(
         testsupport::waitFor([&] { return posts(QStringLiteral("getWooSubscriptions.php")).size() == 1; }));
@@ -92,7 +95,13 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     controller()->setZzishUser(QStringLiteral("zzish-user"));
     controller()->setZzishActivity(QStringLiteral("activity-1"));
     controller()->setZzishClassCode(QStringLiteral("GEO123"));
-    login = pushLogin();
+    click(home()->helpButton());
+    InfoPage *help = waitForView<InfoPage>();
+    ASSERT_TRUE(help);
+    ASSERT_FALSE(help->buttons().isEmpty());
+    ASSERT_EQ(help->buttons().first()->getText(), InfoPage::LOG_OUT);
+    click(help->buttons().first());
+    login = waitForView<Login>();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->shownInfo(), Info::Welcome);
     EXPECT_EQ(login->infoText()->text(),
@@ -122,10 +131,12 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOut)
     EXPECT_TRUE(login->passwordField()->text().isEmpty());
     EXPECT_EQ(login->mainButton()->getText(), Login::CONNECT_LABEL);
 
-    // The member who left was registered: back pops.
+    // The member who left was registered: back pops, to the help screen, which now offers to log in.
     click(login->backButton());
-    ASSERT_TRUE(waitForView<PellitonHomeView>());
-    EXPECT_EQ(app->navigator(0)->length(), 1);
+    help = waitForView<InfoPage>();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(app->navigator(0)->length(), 2);
+    EXPECT_EQ(help->buttons().first()->getText(), InfoPage::LOG_IN);
 }
 
 struct PressCase {
