@@ -16,6 +16,7 @@
 #include "views/QuizDiagramLoader.h"
 #include "views/QuizDiagramView.h"
 #include "views/QuizFormula.h"
+#include "views/ScreenSupport.h"
 #include "views/ThinScrollBar.h"
 
 #include <QMouseEvent>
@@ -91,10 +92,7 @@ private:
 
 MCQBaseView::MCQBaseView(QWidget *parent) : platform::View(parent)
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x8a));
-    setPalette(p);
+    views::fillBackground(this, QColor(0x2f, 0x5d, 0x8a));
 }
 
 MCQBaseView::~MCQBaseView() = default;
@@ -130,9 +128,7 @@ QToolButton *MCQBaseView::makeBarButton(const QString &name, const QString &labe
 
 QString MCQBaseView::identity() const
 {
-    return QStringLiteral("%1@%2")
-        .arg(QString::fromLatin1(metaObject()->className()))
-        .arg(quintptr(this), 0, 16);
+    return views::identityOf(this);
 }
 
 bool MCQBaseView::isCurrentView() const
@@ -701,13 +697,11 @@ void MCQBaseView::handleResize()
 {
     if (_cleanedUp)
         return;
-    const QSize stage = platform::Stage::instance()->size();
-    const ScaleFactors f = HomeScreenOrientationValues::stageResized(stage.width(), stage.height(), &_values);
+    ScaleFactors f;
+    const bool again = views::followStage(&_values, sa, theOrientation, &f);
     sx = f.x;
     sy = f.y;
-    _values.scaleFactorAverage = sa;
-    _values.theStage = {double(stage.width()), double(stage.height())};
-    if (HomeScreenOrientationValues::needsLayout(theOrientation))
+    if (again)
         onOrientationChange();
 }
 
@@ -747,9 +741,7 @@ void MCQBaseView::clearUp()
     if (_cleanedUp)
         return;
     _cleanedUp = true;
-    disconnect(platform::Stage::instance(), nullptr, this, nullptr);
-    if (navigator())
-        disconnect(navigator(), nullptr, this, nullptr);
+    views::stopFollowing(this);
     if (myTimer)
         myTimer->stop();
     if (_loader)

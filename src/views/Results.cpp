@@ -3,6 +3,8 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
+#include "model/EditionSettings.h"
+#include "model/FacebookShare.h"
 #include "model/ResultsMessages.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
@@ -12,12 +14,16 @@
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Rating.h"
+#include "platform/services/Sharing.h"
 #include "skins/VectorArt.h"
+#include "views/Chart.h"
 #include "views/MCQBaseView.h"
 #include "views/MCQs.h"
 #include "views/MCQsHistoric.h"
 #include "views/PellitonHomeView.h"
 #include "views/QuizPictureButton.h"
+#include "views/ScreenSupport.h"
 
 #include <QPalette>
 #include <QRandomGenerator>
@@ -57,10 +63,7 @@ void styleText(platform::TextField *field, const QString &font, double size, con
 Results::Results(QWidget *parent) : platform::View(parent)
 {
     setObjectName(QStringLiteral("Results"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x8a));
-    setPalette(p);
+    views::fillBackground(this, QColor(0x2f, 0x5d, 0x8a));
 }
 
 Results::~Results() = default;
@@ -72,7 +75,7 @@ QObject *Results::createReturnObject()
 
 QString Results::identity() const
 {
-    return QStringLiteral("Results@%1").arg(quintptr(this), 0, 16);
+    return views::identityOf(this);
 }
 
 QString Results::historyKey(const QString &sectionTitle)
@@ -128,10 +131,9 @@ void Results::setUp()
                                                              : QStringLiteral("results"));
     }
 
-    _displayName = _fatController->sectionTitle();
-    if (_displayName.startsWith(QLatin1String("free_")))
-        _displayName = _displayName.mid(5);
+    _displayName = PellitonHomeView::displayNameOf(_fatController->sectionTitle());
     _fatController->setSectionDisplayName(_displayName);
+    _facebook = new FacebookShare(FacebookShare::resultsPost(), this);
     _fatController->setTheCurrentView(identity());
 
     _page = new assets::ResultPage(this);
@@ -174,9 +176,22 @@ void Results::setUp()
     _retryButton->show();
     connect(_retryButton, &QAbstractButton::clicked, this, &Results::retryClicked);
 
+    _facebookButton =
+        new QuizPictureButton(QStringLiteral("Facebook_post_icon_up"),
+                              QStringLiteral("Facebook_post_icon_down"), tr("Share on Facebook"), this);
+    _facebookButton->setObjectName(QStringLiteral("facebookButton"));
+    connect(_facebookButton, &QAbstractButton::clicked, this, &Results::facebookClicked);
+    _twitterButton =
+        new QuizPictureButton(QStringLiteral("twitter_post_icon_up"),
+                              QStringLiteral("twitter_post_icon_down"), tr("Tweet your result"), this);
+    _twitterButton->setObjectName(QStringLiteral("twitterButton"));
+    connect(_twitterButton, &QAbstractButton::clicked, this, &Results::twitterClicked);
+    _facebookButton->setVisible(!Constants::HIGH_SCHOOL);
+    _twitterButton->setVisible(!Constants::HIGH_SCHOOL);
+
     QTimer::singleShot(SNAPSHOT_DELAY_MS, this, [this] {
         if (!_cleanedUp)
-            _snapshot = platform::snapshot(this);
+            grabImage();
     });
 
     handleResize();
@@ -203,17 +218,35 @@ void Results::saveAttempt()
     _fatController->setSaveResultToGraph(true);
 }
 
+void Results::grabImage()
+{
+    // The label marks the picture only: it is made, drawn and removed before the screen paints.
+    auto *label = new platform::TextField(this);
+    label->setObjectName(QStringLiteral("snapshotLabel"));
+    label->setMultiline(true);
+    label->setWordWrap(true);
+    platform::TextFieldFormat format;
+    format.font = QStringLiteral("myFontFamily");
+    format.size = 11;
+    format.color = QColor(0, 0, 0, 128);
+    label->setFormat(format);
+    label->setFieldWidth(width());
+    label->setText(Constants::APP_NAME + QStringLiteral(" - ") + cutDisplayName(_displayName));
+    label->setPosition(0, 0);
+    label->show();
+    _snapshot = platform::snapshot(this, 0.5);
+    delete label;
+    if (_fatController->resultsPercentage() > 50 && _fatController->significantEventAble())
+        platform::Rating::instance()->userDidSignificantEvent();
+}
+
 // --- layout ---
 
 void Results::handleResize()
 {
     if (_cleanedUp)
         return;
-    const QSize stage = platform::Stage::instance()->size();
-    HomeScreenOrientationValues::stageResized(stage.width(), stage.height(), &_values);
-    _values.scaleFactorAverage = sa;
-    _values.theStage = {double(stage.width()), double(stage.height())};
-    if (HomeScreenOrientationValues::needsLayout(theOrientation))
+    if (views::followStage(&_values, sa, theOrientation))
         onOrientationChange();
 }
 
@@ -290,6 +323,18 @@ void Results::onOrientationChange()
     const double retryX = scoreX + scoreWidth / 2 - retryWidth / 2;
     _retryButton->setGeometry(int(retryX), int(retryY), int(retryWidth), int(retryHeight));
     _retryButton->raise();
+
+    // The social buttons stand in the board's free corners: in portrait either side of the retry
+    // button, level with its foot; in landscape, where the message fills the left half, at the top.
+    const double social = _values.faceBookTwitterWidthHeight();
+    const double W = _values.theStage.fullScreenWidth;
+    const double socialY = landscape ? 10 * sy : retryY + retryHeight - social;
+    const double facebookX = landscape ? W / 2 + 10 * sx : 10 * sx;
+    const double twitterX = W - 10 * sx - social;
+    _facebookButton->setGeometry(int(facebookX), int(socialY), int(social), int(social));
+    _twitterButton->setGeometry(int(twitterX), int(socialY), int(social), int(social));
+    _facebookButton->raise();
+    _twitterButton->raise();
 }
 
 // --- controls ---
@@ -378,14 +423,47 @@ void Results::chartClicked()
 {
     if (_navigated || !_fatController)
         return;
-    // The progress chart is a screen of its own still to come; until then the button only notes
-    // the press.
     _fatController->setSignificantEventAble(false);
     if (MCQBaseView::trackerActive()) {
         platform::Analytics::tracker()->trackEvent(QStringLiteral("graphButtonPressed"),
                                                    QStringLiteral("fromResults"), QString(), 0);
         track(QStringLiteral("resultsUIButtonPressed"), QStringLiteral("results"));
     }
+    _navigated = true;
+    navigator()->pushView<Chart>(_fatController);
+}
+
+QString Results::tweetText()
+{
+    return Constants::APP_NAME + QLatin1Char(' ') +
+           EditionSettings::string(QStringLiteral("twitterAccount")) + QStringLiteral(" #gcse");
+}
+
+void Results::facebookClicked()
+{
+    if (_navigated || _cleanedUp || !_fatController)
+        return;
+    platform::Analytics::backEnd()->sendEvent(QStringLiteral("FacebookResultsPressed"),
+                                              {{QStringLiteral("GameIdentifier"), Constants::APP_NAME}});
+    track(QStringLiteral("socialButtonPressed"), QStringLiteral("facebook"));
+    _facebook->loginFacebook();
+}
+
+void Results::twitterClicked()
+{
+    if (_navigated || _cleanedUp || !_fatController)
+        return;
+    platform::SocialSharing *sharing = platform::SocialSharing::instance();
+    const bool sheet = sharing->isTweetSheetAvailable();
+    platform::Analytics::backEnd()->sendEvent(QStringLiteral("TweetResultsPressed"),
+                                              {{QStringLiteral("GameIdentifier"), Constants::APP_NAME},
+                                               {QStringLiteral("TweetSheetAvailable"), sheet}});
+    track(QStringLiteral("socialButtonPressed"), QStringLiteral("twitter"));
+    // Before the snapshot exists the sheet carries the text alone.
+    if (sheet)
+        sharing->tweet(tweetText(), _snapshot);
+    else
+        sharing->tweetTextOnly(tweetText());
 }
 
 void Results::viewActivate()
@@ -439,13 +517,18 @@ bool Results::retryVisible() const
     return _retryButton && !_retryButton->isHidden();
 }
 
+bool Results::socialButtonsShown() const
+{
+    return _facebookButton && !_facebookButton->isHidden() && _twitterButton && !_twitterButton->isHidden();
+}
+
 void Results::clearUp()
 {
     if (_cleanedUp)
         return;
     _cleanedUp = true;
-    disconnect(platform::Stage::instance(), nullptr, this, nullptr);
+    if (_facebook)
+        _facebook->stop();
+    views::stopFollowing(this);
     disconnect(platform::Dialogs::instance(), nullptr, this, nullptr);
-    if (navigator())
-        disconnect(navigator(), nullptr, this, nullptr);
 }

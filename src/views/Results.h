@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+class FacebookShare;
 class PellitonFatController;
 class QAbstractButton;
 
@@ -40,6 +41,11 @@ public:
     void retryClicked();
     void homeClicked();
     void chartClicked();
+    void facebookClicked();
+    void twitterClicked();
+
+    // What a tweet of the result says: the edition, the maker's account and "#gcse".
+    static QString tweetText();
 
     // The history file of the section in play.
     static QString historyKey(const QString &sectionTitle);
@@ -52,6 +58,7 @@ public:
     QString percentageText() const;
     bool retryVisible() const;
     bool chartButtonShown() const { return _chartButton != nullptr; }
+    bool socialButtonsShown() const;
     const QImage &snapshotImage() const { return _snapshot; }
 
 protected:
@@ -61,6 +68,8 @@ protected:
 private:
     void setUp();
     void saveAttempt();
+    // Takes the shareable picture of the screen, marked with the edition line.
+    void grabImage();
     void retryChosen(int id, const QString &index);
     void goSameMCQs();
     void goNewMCQs();
@@ -87,6 +96,9 @@ private:
     platform::TextField *_scoreLabel = nullptr;
     platform::TextField *_percentage = nullptr;
     QAbstractButton *_retryButton = nullptr;
+    QAbstractButton *_facebookButton = nullptr;
+    QAbstractButton *_twitterButton = nullptr;
+    FacebookShare *_facebook = nullptr;
     QPointer<QToolButton> _chartButton;
     QImage _snapshot;
     bool _retryOpen = false;

@@ -3,11 +3,14 @@
 #include "../home/HomeFixture.h"
 #include "QuizTestSupport.h"
 
+#include "views/Chart.h"
 #include "views/MCQs.h"
 #include "views/Results.h"
+#include "views/SettingsPage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 
 namespace {
 
@@ -81,6 +84,59 @@ TEST_F(QuizEndToEnd, PlaysTenQuestionsRecordsTheAttemptRetriesWithNewQuestionsAn
                                                 QJsonObject{{"Attempt", 2}, {"Score", 100}}}));
     EXPECT_GT(diagrams, 0) << "the stand-in's diagrams came through";
     EXPECT_EQ(app->navigator(0)->length(), 23) << "home, ten questions, results, ten questions, results";
+}
+
+// The results lead to the chart and back; home, the chart menu empties the section's chart.
+TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    click(sectionButton(QStringLiteral("Coasts")));
+    int diagrams = 0;
+    EXPECT_EQ(playQuiz({4}, &diagrams), 10);
+    ASSERT_NE(waitForView<Results>(), nullptr);
+    const auto history = [] {
+        return quiztest::readWithPeer(QStringLiteral("CoastsAQA_percentages"))
+            .toObject()
+            .value("value")
+            .toArray();
+    };
+    EXPECT_EQ(history(), (QJsonArray{QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 90}}}}));
+
+    QToolButton *chartButton = nullptr;
+    for (QToolButton *b : app->findChildren<QToolButton *>(QStringLiteral("chartButton")))
+        if (b->isVisible())
+            chartButton = b;
+    ASSERT_NE(chartButton, nullptr) << "the section has more than ten questions";
+    click(chartButton);
+    Chart *chart = waitForView<Chart>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->points(), QList<QPointF>({{0, 90}}));
+    EXPECT_EQ(chart->titleText(), QStringLiteral("Coasts (AQA)."));
+    chart->backClicked();
+    Results *results = waitForView<Results>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(history(), (QJsonArray{QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 90}}}}))
+        << "nothing saved";
+
+    results->homeClicked();
+    ASSERT_NE(waitForView<PellitonHomeView>(), nullptr);
+    settle();
+    click(home()->chartButton());
+    SettingsPage *menu = waitForView<SettingsPage>();
+    ASSERT_NE(menu, nullptr);
+    const int row = int(menu->rowTitles().indexOf(QStringLiteral("Coasts")));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(menu->resetButton(row)->isEnabled());
+    click(menu->resetButton(row));
+    EXPECT_FALSE(menu->resetButton(row)->isEnabled());
+    EXPECT_EQ(history(), (QJsonArray{QJsonArray{}}));
+    click(menu->viewButton(row));
+    chart = waitForView<Chart>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->points().isEmpty());
+    EXPECT_EQ(chart->titleText(), QStringLiteral("Coasts (AQA)."));
 }
 
 } // namespace

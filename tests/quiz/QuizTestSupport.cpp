@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,14 @@ bool QuizWorld::backKey()
     const bool consumed = _app->backKey();
     settle();
     return consumed;
+}
+
+QToolButton *QuizWorld::barButton(const QString &name) const
+{
+    for (QToolButton *b : _app->findChildren<QToolButton *>(name))
+        if (b->isVisible())
+            return b;
+    return nullptr;
 }
 
 void QuizWorld::resize(QSize size)

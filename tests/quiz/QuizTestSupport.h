@@ -18,6 +18,7 @@ class MCQs;
 class MCQsHistoric;
 class PellitonFatController;
 class PLButton;
+class QToolButton;
 class Results;
 namespace platform {
 class RecordingDialogBackend;
@@ -76,6 +77,8 @@ public:
     void swipeLeft();
     void swipeRight();
     bool backKey();
+    // The action-bar button of that name that the bar shows now.
+    QToolButton *barButton(const QString &name) const;
     // A double tap (double click) on the middle of `target`, delivered to whatever lies there.
     void doubleTap(QWidget *target);
     void resize(QSize size);

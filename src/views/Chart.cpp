@@ -1,0 +1,333 @@
+#include "views/Chart.h"
+
+#include "controller/PellitonFatController.h"
+#include "model/Constants.h"
+#include "model/DataPersistence.h"
+#include "model/HomeScreenOrientationValues.h"
+#include "platform/display/Snapshot.h"
+#include "platform/display/TextField.h"
+#include "platform/navigator/Stage.h"
+#include "platform/navigator/ViewNavigator.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Sharing.h"
+#include "views/MCQBaseView.h"
+#include "views/QuizPictureButton.h"
+#include "views/Results.h"
+#include "views/ScreenSupport.h"
+
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr double valueStep = 20;
+
+// A stored number: whole or real, and finite. Texts, lists and the like are not numbers.
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(v.toDouble());
+    default:
+        return false;
+    }
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+Chart::Chart(QWidget *parent) : platform::View(parent)
+{
+    setObjectName(QStringLiteral("Chart"));
+    views::fillBackground(this, Qt::white);
+}
+
+Chart::~Chart() = default;
+
+QObject *Chart::createReturnObject()
+{
+    return _fatController;
+}
+
+QString Chart::identity() const
+{
+    return views::identityOf(this);
+}
+
+QString Chart::setTitles(double value, double, QAbstractAxis *)
+{
+    return numberText(value) + QStringLiteral("%");
+}
+
+QString Chart::titleFor(const QString &displayName)
+{
+    const QString &b = Constants::BOARD_CHOICE;
+    const QString &t1 = Constants::TIER1_CHOICE;
+    const QString &t2 = Constants::TIER2_CHOICE;
+    if (!b.isEmpty() && !t1.isEmpty() && !t2.isEmpty())
+        return displayName + QStringLiteral(" (") + b + QStringLiteral(", ") + t1 + QStringLiteral(", ") +
+               t2 + QStringLiteral(")");
+    if (!b.isEmpty() && t1.isEmpty() && t2.isEmpty())
+        return displayName + QStringLiteral(" (") + b + QStringLiteral(")");
+    if (b.isEmpty() && !t1.isEmpty() && t2.isEmpty())
+        return displayName + QStringLiteral(" (") + t1 + QStringLiteral(")");
+    return displayName;
+}
+
+void Chart::creationComplete()
+{
+    _fatController = qobject_cast<PellitonFatController *>(data());
+    if (_fatController)
+        setUp();
+}
+
+void Chart::setUp()
+{
+    MCQBaseView::hideTabBarOf(this);
+    connect(platform::Stage::instance(), &platform::Stage::resized, this, &Chart::handleResize);
+    _titleField = new platform::TextField(this);
+    _titleField->setObjectName(QStringLiteral("chartTitle"));
+    _titleField->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (navigator())
+        connect(navigator(), &platform::ViewNavigator::transitionEnd, this, [this] {
+            if (_fatController && _fatController->theCurrentView() != identity())
+                clearUp();
+        });
+
+    if (MCQBaseView::trackerActive()) {
+        platform::Analytics::tracker()->setCustomDimension(QStringLiteral("&cd2"),
+                                                           _fatController->sectionTitle());
+        platform::Analytics::tracker()->trackView(QStringLiteral("graph"));
+    }
+    _fatController->setTheCurrentView(identity());
+
+    QToolButton *back =
+        MCQBaseView::makeBarButton(QStringLiteral("backButton"), tr("Back"), QStringLiteral("back"), this);
+    connect(back, &QToolButton::clicked, this, &Chart::backClicked);
+    setNavigationContent({back});
+    QToolButton *home =
+        MCQBaseView::makeBarButton(QStringLiteral("homeButton"), tr("Home"), QStringLiteral("menu"), this);
+    connect(home, &QToolButton::clicked, this, &Chart::homeClicked);
+    setActionContent({home});
+
+    const QVariantList stored =
+        _fatController->dataPersistence()->readData(Results::historyKey(_fatController->sectionTitle()));
+    sa = Constants::SCALE_Average;
+    _textSize = int(14 * sa);
+    _title = titleFor(_fatController->sectionDisplayName());
+    buildChart(stored.isEmpty() ? QVariantList() : stored.first().toList());
+
+    platform::TextFieldFormat format;
+    format.font = QStringLiteral("Helvetica");
+    format.size = 18 * sa;
+    format.align = Qt::AlignHCenter;
+    _titleField->setFormat(format);
+    _titleField->setMultiline(true);
+    _titleField->setWordWrap(true);
+
+    _shareButton =
+        new QuizPictureButton(QStringLiteral("shareUp"), QStringLiteral("shareDown"), tr("Share"), this);
+    _shareButton->setObjectName(QStringLiteral("shareButton"));
+    connect(_shareButton, &QAbstractButton::clicked, this, &Chart::shareClicked);
+    _chartView->show();
+    _shareButton->show();
+
+    handleResize();
+}
+
+void Chart::buildChart(const QVariantList &attempts)
+{
+    _series = new QLineSeries;
+    _series->setObjectName(QStringLiteral("attempts"));
+    _series->setPointsVisible(true);
+    _series->setMarkerSize(9 * sa);
+    QPen line(QColor(0x2f, 0x5d, 0x8a));
+    line.setWidthF(2.5 * sa);
+    _series->setPen(line);
+
+    auto *categories = new QBarCategoryAxis;
+    double low = 0;
+    double high = 100;
+    for (const QVariant &item : attempts) {
+        const QVariantMap record = item.toMap();
+        const QVariant attempt = record.value(QStringLiteral("Attempt"));
+        const QVariant score = record.value(QStringLiteral("Score"));
+        if (!isNumber(attempt) || !isNumber(score))
+            continue;
+        // Category names must differ; a repeated attempt number keeps its point under the same
+        // label, told apart by invisible marks.
+        QString label = numberText(attempt.toDouble());
+        while (categories->categories().contains(label))
+            label += QChar(0x200B);
+        categories->append(label);
+        _series->append(_series->count(), score.toDouble());
+        low = std::min(low, std::floor(score.toDouble() / valueStep) * valueStep);
+        high = std::max(high, std::ceil(score.toDouble() / valueStep) * valueStep);
+    }
+
+    auto *values = new QCategoryAxis;
+    values->setObjectName(QStringLiteral("valueAxis"));
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // A little room beyond the first and last labels keeps dots on 0 and 100 whole.
+    const double room = valueStep / 4;
+    values->setRange(low - room, high + room);
+    values->setStartValue(low - room);
+    double previous = low;
+    for (double v = low; v <= high; v += valueStep) {
+        values->append(setTitles(v, previous, values), v);
+        previous = v;
+    }
+
+    _chart = new QChart;
+    _chart->legend()->hide();
+    _chart->setAnimationOptions(QChart::NoAnimation);
+    _chart->addSeries(_series);
+    _chart->addAxis(categories, Qt::AlignBottom);
+    _chart->addAxis(values, Qt::AlignLeft);
+    _series->attachAxis(categories);
+    _series->attachAxis(values);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(std::max(1, _textSize));
+    categories->setLabelsFont(font);
+    values->setLabelsFont(font);
+    _chart->setMargins(QMargins(0, 0, 0, 0));
+    // Drawn once into a bitmap; it is redrawn only when its size changes.
+    _chart->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+
+    _chartView = new QChartView(_chart, this);
+    _chartView->setObjectName(QStringLiteral("chartView"));
+    _chartView->setRenderHint(QPainter::Antialiasing);
+    _chartView->setFrameShape(QFrame::NoFrame);
+    _chartView->setAccessibleName(tr("Progress chart of %1").arg(_title));
+}
+
+// --- layout ---
+
+void Chart::handleResize()
+{
+    if (_cleanedUp)
+        return;
+    if (views::followStage(nullptr, sa, theOrientation))
+        onOrientationChange();
+}
+
+void Chart::onOrientationChange()
+{
+    const QSize stage = platform::Stage::instance()->size();
+    const double W = stage.width();
+    const double H = stage.height();
+    const double bar = std::isfinite(Constants::ACTION_BAR_HEIGHT) ? Constants::ACTION_BAR_HEIGHT : 0;
+
+    _titleField->setFieldWidth(W);
+    _titleField->setText(_title + QStringLiteral("."));
+
+    const double shareWidth = 86 * sa;
+    const double shareHeight = 35 * sa;
+    _shareButton->setGeometry(int(W - shareWidth - 5 * sa), int(H / 3), int(shareWidth), int(shareHeight));
+
+    _titleField->setPosition(W / 2 - _titleField->fieldWidth() / 2, 0);
+    const double chartHeight = H - bar - _titleField->fieldHeight() - 10 * sa;
+    const double chartTop = H - bar - chartHeight;
+    _chartView->setGeometry(0, int(chartTop), int(W), std::max(0, int(chartHeight)));
+    _shareButton->raise();
+}
+
+// --- controls ---
+
+void Chart::backClicked()
+{
+    if (_navigated || !navigator())
+        return;
+    _navigated = true;
+    navigator()->popView();
+}
+
+void Chart::homeClicked()
+{
+    if (_navigated || !navigator())
+        return;
+    _navigated = true;
+    navigator()->popToFirstView();
+}
+
+void Chart::shareClicked()
+{
+    if (!_fatController || _cleanedUp)
+        return;
+    platform::Analytics::backEnd()->sendEvent(QStringLiteral("ShareChartPressed"),
+                                              {{QStringLiteral("GameIdentifier"), Constants::APP_NAME},
+                                               {QStringLiteral("Platform"), Constants::platform()}});
+    if (MCQBaseView::trackerActive())
+        platform::Analytics::tracker()->trackEvent(QStringLiteral("socialButtonPressed"),
+                                                   QStringLiteral("shareGraph"),
+                                                   _fatController->sectionTitle(), 0);
+    _shareButton->hide();
+    _snapshot = platform::snapshot(this, SNAPSHOT_SCALE);
+    _shareButton->show();
+    platform::SocialSharing *sharing = platform::SocialSharing::instance();
+    if (!sharing->isShareSupported())
+        return;
+    sharing->shareImage({Constants::APP_NAME, SHARE_MESSAGE, false, _snapshot, SHARE_WIDTH, SHARE_HEIGHT,
+                         Constants::APP_NAME + QStringLiteral(" results.png")});
+}
+
+void Chart::viewActivate()
+{
+    if (navigator())
+        navigator()->refreshActionBar();
+}
+
+// --- what it shows ---
+
+QString Chart::titleText() const
+{
+    return _titleField ? _titleField->text() : QString();
+}
+
+QList<QPointF> Chart::points() const
+{
+    return _series ? _series->points() : QList<QPointF>();
+}
+
+QStringList Chart::categories() const
+{
+    if (!_chart)
+        return {};
+    for (QAbstractAxis *axis : _chart->axes(Qt::Horizontal))
+        if (auto *c = qobject_cast<QBarCategoryAxis *>(axis))
+            return c->categories();
+    return {};
+}
+
+QStringList Chart::valueLabels() const
+{
+    if (!_chart)
+        return {};
+    for (QAbstractAxis *axis : _chart->axes(Qt::Vertical))
+        if (auto *c = qobject_cast<QCategoryAxis *>(axis))
+            return c->categoriesLabels();
+    return {};
+}
+
+void Chart::clearUp()
+{
+    if (_cleanedUp)
+        return;
+    _cleanedUp = true;
+    views::stopFollowing(this);
+}
