@@ -89,15 +89,16 @@ TEST_F(QuizEndToEnd, PlaysTenQuestionsRecordsTheAttemptRetriesWithNewQuestionsAn
 // The results lead to the chart and back; home, the chart menu empties the section's chart.
 TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
 {
-    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    storeChoiceAndSections(QStringLiteral("AQA"),
+                           {QStringLiteral("Rivers"), QStringLiteral("Tectonic Hazards")});
     launch();
     ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
-    click(sectionButton(QStringLiteral("Coasts")));
+    click(sectionButton(QStringLiteral("Tectonic Hazards")));
     int diagrams = 0;
     EXPECT_EQ(playQuiz({4}, &diagrams), 10);
     ASSERT_NE(waitForView<Results>(), nullptr);
     const auto history = [] {
-        return quiztest::readWithPeer(QStringLiteral("CoastsAQA_percentages"))
+        return quiztest::readWithPeer(QStringLiteral("Tectonic HazardsAQA_percentages"))
             .toObject()
             .value("value")
             .toArray();
@@ -113,7 +114,7 @@ TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
     Chart *chart = waitForView<Chart>();
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->points(), QList<QPointF>({{0, 90}}));
-    EXPECT_EQ(chart->titleText(), QStringLiteral("Coasts (AQA)."));
+    EXPECT_EQ(chart->titleText(), QStringLiteral("Tectonic Hazards (AQA)."));
     chart->backClicked();
     Results *results = waitForView<Results>();
     ASSERT_NE(results, nullptr);
@@ -126,7 +127,7 @@ TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
     click(home()->chartButton());
     SettingsPage *menu = waitForView<SettingsPage>();
     ASSERT_NE(menu, nullptr);
-    const int row = int(menu->rowTitles().indexOf(QStringLiteral("Coasts")));
+    const int row = int(menu->rowTitles().indexOf(QStringLiteral("Tectonic Hazards")));
     ASSERT_GE(row, 0);
     ASSERT_TRUE(menu->resetButton(row)->isEnabled());
     click(menu->resetButton(row));
@@ -136,7 +137,7 @@ TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
     chart = waitForView<Chart>();
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->points().isEmpty());
-    EXPECT_EQ(chart->titleText(), QStringLiteral("Coasts (AQA)."));
+    EXPECT_EQ(chart->titleText(), QStringLiteral("Tectonic Hazards (AQA)."));
 }
 
 } // namespace
