@@ -196,6 +196,7 @@ TEST_P(ChartShare, PassesAHalfSizePictureWithoutTheButton)
     EXPECT_TRUE(share->isVisible()) << "the button is back on the screen";
 
     const QImage picture = chart->lastSnapshot();
+    testsupport::saveShot(picture, QStringLiteral("chart-share-picture-portrait"));
     EXPECT_EQ(picture.size(), chart->size() / 2);
     // Where the button stands the picture matches the screen drawn without it.
     share->hide();
@@ -280,6 +281,23 @@ TEST_P(ChartLayout, FillsTheContentBelowTheTitle)
     EXPECT_EQ(share->y(), o.size.height() / 3);
     EXPECT_EQ(share->size(), QSize(86, 35));
     testsupport::saveShot(world.window()->grab().toImage(), QStringLiteral("chart-three-attempts-") + o.name);
+}
+
+TEST(Chart, TurningTheScreenLaysItOutAgain)
+{
+    QuizWorld world(10, QSize(320, 480));
+    Chart *chart = openChart(world);
+    ASSERT_NE(chart, nullptr);
+    auto *view = chart->findChild<QChartView *>(QStringLiteral("chartView"));
+    auto *share = chart->findChild<QAbstractButton *>(QStringLiteral("shareButton"));
+    world.resize(QSize(480, 320));
+    EXPECT_EQ(view->width(), 480);
+    EXPECT_NEAR(view->geometry().bottom() + 1, chart->height(), 1);
+    EXPECT_EQ(share->geometry().right() + 1, 475);
+    EXPECT_EQ(share->y(), 320 / 3);
+    world.resize(QSize(320, 480));
+    EXPECT_EQ(view->width(), 320);
+    EXPECT_EQ(share->y(), 480 / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartLayout,

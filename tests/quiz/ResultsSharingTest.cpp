@@ -97,6 +97,7 @@ TEST(ResultsSharing, TheSnapshotIsHalfTheScreenAndMarkedWithTheEditionLine)
     ASSERT_NE(results, nullptr);
     QTest::qWait(Results::SNAPSHOT_DELAY_MS + 200);
     const QImage picture = results->snapshotImage();
+    testsupport::saveShot(picture, QStringLiteral("results-snapshot-portrait"));
     EXPECT_EQ(picture.size(), results->size() / 2);
     EXPECT_EQ(results->findChild<QWidget *>(QStringLiteral("snapshotLabel")), nullptr)
         << "the label never stays on the screen";

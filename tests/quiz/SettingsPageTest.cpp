@@ -192,6 +192,20 @@ TEST_P(SettingsPageLayout, TheIntroAndTheScrollingRows)
     testsupport::saveShot(world.window()->grab().toImage(), QStringLiteral("chart-menu-") + o.name);
 }
 
+TEST(SettingsPage, TurningTheScreenMovesTheRowsBesideTheNotepad)
+{
+    QuizWorld world(10, QSize(320, 480));
+    SettingsPage *menu = openMenu(world, {"Rivers", "Coasts"});
+    ASSERT_NE(menu, nullptr);
+    auto *scroller = menu->findChild<QScrollArea *>(QStringLiteral("rowScroller"));
+    EXPECT_LT(scroller->x(), 160);
+    EXPECT_EQ(menu->viewButton(0)->width(), 145);
+    world.resize(QSize(480, 320));
+    EXPECT_GE(scroller->x(), 240);
+    EXPECT_EQ(menu->viewButton(0)->width(), int(72 * 1.5));
+    EXPECT_LE(scroller->geometry().right(), 480);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsPageLayout,
                          ::testing::Values(Orientation{"portrait", QSize(320, 480)},
                                            Orientation{"landscape", QSize(480, 320)}),
