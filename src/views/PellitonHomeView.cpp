@@ -1286,6 +1286,9 @@ void PellitonHomeView::getQuestionsMinResult_resultHandler(const QVariant &reply
 void PellitonHomeView::goMCQs()
 {
     _fatController->setQuestionNumber(0);
+    // A quiz started here is a fresh one: whatever a retry left in the flag, its result is
+    // recorded.
+    _fatController->setSaveResultToGraph(true);
     platform::TabbedApplication *app = tabbedApplication();
     platform::ViewNavigator *nav = app ? app->activeNavigator() : navigator();
     if (nav)

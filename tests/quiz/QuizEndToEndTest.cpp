@@ -5,6 +5,7 @@
 
 #include "views/Chart.h"
 #include "views/MCQs.h"
+#include "views/MCQsHistoric.h"
 #include "views/Results.h"
 #include "views/SettingsPage.h"
 
@@ -138,6 +139,53 @@ TEST_F(QuizEndToEnd, TheChartFromTheResultsAndTheMenusResetOfThatSection)
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->points().isEmpty());
     EXPECT_EQ(chart->titleText(), QStringLiteral("Tectonic Hazards (AQA)."));
+}
+
+// A same-questions retry after a look at the review is not recorded, but the next quiz started
+// from the home screen is.
+TEST_F(QuizEndToEnd, AQuizFromHomeIsRecordedAfterASameQuestionsRetryThroughTheReview)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    click(sectionButton(QStringLiteral("Rivers")));
+    int diagrams = 0;
+    EXPECT_EQ(playQuiz({3}, &diagrams), 10);
+    Results *results = waitForView<Results>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(attemptsReadByPeer(), (QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 90}}}));
+
+    // Results, the review's last page, results again.
+    quiztest::swipeAcross(results, 1);
+    MCQsHistoric *review = waitForView<MCQsHistoric>();
+    ASSERT_NE(review, nullptr);
+    quiztest::swipeAcross(review, -1);
+    results = waitForView<Results>();
+    ASSERT_NE(results, nullptr);
+
+    // Same questions, played through: not recorded.
+    results->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
+    ASSERT_NE(dialogs->openDialog(Results::RETRY_DIALOG), nullptr);
+    dialogs->close(Results::RETRY_DIALOG, 0);
+    EXPECT_EQ(playQuiz({}, &diagrams), 10);
+    results = waitForView<Results>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(attemptsReadByPeer(), (QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 90}}}));
+
+    // Home, the section again, a quiz: recorded.
+    QAbstractButton *homeButton = nullptr;
+    for (QAbstractButton *b : app->findChildren<QAbstractButton *>(QStringLiteral("homeButton")))
+        if (b->isVisible())
+            homeButton = b;
+    ASSERT_NE(homeButton, nullptr);
+    homeButton->click();
+    ASSERT_NE(waitForView<PellitonHomeView>(), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    click(sectionButton(QStringLiteral("Rivers")));
+    EXPECT_EQ(playQuiz({1, 2}, &diagrams), 10);
+    ASSERT_NE(waitForView<Results>(), nullptr);
+    EXPECT_EQ(attemptsReadByPeer(), (QJsonArray{QJsonObject{{"Attempt", 1}, {"Score", 90}},
+                                                QJsonObject{{"Attempt", 2}, {"Score", 80}}}));
 }
 
 } // namespace
