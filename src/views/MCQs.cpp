@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 
@@ -419,14 +420,20 @@ void MCQs::contentAlert()
 
 void MCQs::sendContentAlert()
 {
-    // The picture goes where the user can find it and attach it again if the composer drops it.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The picture is the application's own: a new file in its cache folder each time, so that no
+    // file of the user's is replaced and two reports never share one picture.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
-    const QString path = QDir(folder).filePath(QStringLiteral("screenshot.png"));
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("screenshot-XXXXXX.png")));
+    file.setAutoRemove(false);
     const QImage quarter = platform::snapshot(this, 0.25);
     const QImage shot = quarter.copy(0, 0, width() / 4, height() / 4);
-    const bool saved = shot.save(path, "PNG");
+    const bool saved = file.open() && shot.save(&file, "PNG");
+    const QString path = file.fileName();
+    file.close();
+    if (!saved)
+        QFile::remove(path);
 
     platform::Mail mail;
     mail.to = EditionSettings::string(QStringLiteral("supportEmail"));

@@ -13,8 +13,13 @@
 #include "views/MCQsHistoric.h"
 #include "views/Results.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -260,6 +265,14 @@ TEST(MCQsReport, OkOpensTheComposerWithTheStoredQuestionAndAQuarterSizeSnapshot)
         sent << mail;
         return true;
     });
+    // A picture of the user's own under the old fixed name.
+    const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    ASSERT_TRUE(pictures.absolutePath().startsWith(QDir::tempPath())) << "tests run in a temporary home";
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    QFile users(pictures.filePath(QStringLiteral("screenshot.png")));
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    users.write("the user's own picture");
+    users.close();
     world.startQuiz();
     auto *report = world.window()->findChild<QToolButton *>(QStringLiteral("reportButton"));
     ASSERT_NE(report, nullptr);
@@ -283,10 +296,26 @@ TEST(MCQsReport, OkOpensTheComposerWithTheStoredQuestionAndAQuarterSizeSnapshot)
               "ZAVI Ravuruzed, <br />Question: <math><mi>x</mi></math> <br /><br />I think it is contain "
               "an error because...</p>");
     ASSERT_FALSE(sent[0].attachmentPath.isEmpty());
-    EXPECT_TRUE(sent[0].attachmentPath.endsWith("/screenshot.png"));
+    // A new picture in the application's cache folder; the user's file is untouched.
+    const QFileInfo picture(sent[0].attachmentPath);
+    EXPECT_EQ(picture.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^screenshot-\\w{6}\\.png$")).match(picture.fileName()).hasMatch())
+        << picture.fileName().toStdString();
     const QImage attached(sent[0].attachmentPath);
     EXPECT_EQ(attached.size(), QSize(world.quiz()->width() / 4, world.quiz()->height() / 4));
     EXPECT_EQ(world.quiz()->questionNumberText(), "Question: 1 of 10") << "the quiz view does not change";
+    ASSERT_TRUE(users.open(QIODevice::ReadOnly));
+    EXPECT_EQ(users.readAll(), QByteArray("the user's own picture"));
+    users.close();
+    // A second report keeps the first one's picture and makes its own.
+    report->click();
+    world.dialogs()->close(51, 1);
+    world.settle();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(sent[1].attachmentPath, sent[0].attachmentPath);
+    EXPECT_TRUE(QFileInfo::exists(sent[0].attachmentPath));
+    EXPECT_FALSE(QImage(sent[1].attachmentPath).isNull());
     platform::MailComposer::setComposer({});
 }
 
