@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace platform::amf;
 using amftest::CodecVectors;
@@ -107,6 +108,105 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"bytes_reference", "09 05 01 0c 03 07 0c 02", list({QByteArray("\x07"), QByteArray("\x07")}),
                false}),
     amftest::rowName<Vector>);
+
+QString text16(const char16_t *text)
+{
+    return QStringView(text).toString();
+}
+
+std::string repeated(const std::string &bytes, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += bytes;
+    return out;
+}
+
+// 40 times U+00E9: 80 bytes of UTF-8, whose length takes a two-byte header where 40 would take one.
+const std::string accentedTwice = "09 05 01 06 81 21" + repeated(" c3 a9", 40) + " 06 00";
+
+INSTANTIATE_TEST_SUITE_P(
+    StringsAndTraits, CodecVectors,
+    testing::Values(
+        Vector{"string_header_grows_with_its_utf8", accentedTwice.c_str(),
+               list({QString(40, QChar(0xE9)), QString(40, QChar(0xE9))}), true},
+        Vector{"string_three_byte_utf8_referenced", "09 05 01 06 07 e2 82 ac 06 00",
+               list({text16(u"\u20ac"), text16(u"\u20ac")}), true},
+        Vector{"string_surrogate_pair_referenced", "09 05 01 06 09 f0 9f 98 80 06 00",
+               list({text16(u"\U0001F600"), text16(u"\U0001F600")}), true},
+        // Read as QString::fromUtf8 reads: a leading byte-order mark is dropped.
+        Vector{"string_leading_byte_order_mark_dropped", "09 05 01 06 09 ef bb bf 61 06 00",
+               list({QStringLiteral("a"), QStringLiteral("a")}), false},
+        Vector{"string_lone_byte_order_mark_reads_empty", "06 07 ef bb bf", QString(), false},
+        Vector{"member_named_by_lone_byte_order_mark_ends_members", "0a 0b 01 03 61 04 01 07 ef bb bf",
+               map({{"a", 1}}), false},
+        // Anonymous sealed objects with their traits written again for each object.
+        Vector{"sealed_traits_inline_for_each_object", "09 05 01 0a 13 01 03 61 04 01 0a 13 01 00 04 02",
+               list({map({{"a", 1}}), map({{"a", 2}})}), false},
+        Vector{"same_traits_header_other_names", "09 05 01 0a 13 01 03 61 04 01 0a 13 01 03 62 04 02",
+               list({map({{"a", 1}}), map({{"b", 2}})}), false},
+        // Traits 0 {a}, 1 {b} and 2 {a again} inline, then references to traits 1 and 2.
+        Vector{"trait_references_count_repeated_inline_traits",
+               "09 0b 01 0a 13 01 03 61 04 01 0a 13 01 03 62 04 02 0a 13 01 00 04 03 0a 05 04 04 0a 09 04 05",
+               list({map({{"a", 1}}), map({{"b", 2}}), map({{"a", 3}}), map({{"b", 4}}), map({{"a", 5}})}),
+               false},
+        Vector{"sealed_repeated_name_last_wins", "0a 23 01 03 61 00 04 01 04 02", map({{"a", 2}}), false},
+        Vector{"dynamic_members_out_of_order_later_wins", "0a 0b 01 03 62 04 01 03 61 04 02 00 04 03 01",
+               map({{"a", 2}, {"b", 3}}), false},
+        Vector{"dynamic_member_overrides_sealed", "0a 1b 01 03 61 04 01 00 04 02 01", map({{"a", 2}}),
+               false}),
+    amftest::rowName<Vector>);
+
+TEST(Amf3Reader, DecodedStringsAreStringsOfTheirOwn)
+{
+    // The strings of one decode share storage; each still changes alone.
+    DecodeResult d = decodeAmf3(hex("09 07 01 06 0b 61 6c 70 68 61 06 09 62 65 74 61 06 0b 67 61 6d 6d 61"));
+    ASSERT_TRUE(d.ok()) << d.error.toStdString();
+    QString alpha = d.value.toList()[0].toString();
+    QString beta = d.value.toList()[1].toString();
+    QString gamma = d.value.toList()[2].toString();
+    EXPECT_EQ(beta.utf16()[beta.size()], 0);
+    beta.append(QStringLiteral("!"));
+    alpha[0] = QChar(u'A');
+    EXPECT_EQ(beta, QStringLiteral("beta!"));
+    EXPECT_EQ(alpha, QStringLiteral("Alpha"));
+    EXPECT_EQ(gamma, QStringLiteral("gamma"));
+    EXPECT_EQ(d.value.toList()[0].toString(), QStringLiteral("alpha"));
+    EXPECT_EQ(d.value.toList()[1].toString(), QStringLiteral("beta"));
+
+    // Once it is the last string of its storage, a string grows, shrinks and moves in place.
+    d = {};
+    gamma.prepend(QStringLiteral(">"));
+    gamma.append(QString(100, QChar(u'x')));
+    gamma.remove(0, 2);
+    gamma.squeeze();
+    gamma.chop(100);
+    EXPECT_EQ(gamma, QStringLiteral("amma"));
+    EXPECT_EQ(gamma.utf16()[gamma.size()], 0);
+}
+
+TEST(Amf3Writer, LoneSurrogatesAreWrittenAsQuestionMarks)
+{
+    // The same bytes as "a?", yet a string of its own in the table.
+    const QString lone = text16(u"a\xD800");
+    const EncodeResult e = encodeAmf3(QVariantList{lone, QStringLiteral("a?"), lone});
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(e.bytes.toHex(' ').toStdString(), "09 07 01 06 05 61 3f 06 05 61 3f 06 00");
+}
+
+TEST(Amf3Codec, RecordsReadBackWriteTheirOwnBytes)
+{
+    // Decoded records share their member names; records built here each have their own.
+    const QVariant records = list({map({{"a", 1}, {"b", map({{"a", 2}, {"c", QStringLiteral("x")}})}}),
+                                   map({{"a", 3}, {"b", map({{"c", QStringLiteral("x")}})}}),
+                                   map({{"b", 4}, {"c", QStringLiteral("y")}})});
+    const EncodeResult first = encodeAmf3(records);
+    ASSERT_TRUE(first.ok());
+    const DecodeResult back = decodeAmf3(first.bytes);
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    EXPECT_TRUE(amftest::sameValue(back.value, records));
+    EXPECT_EQ(encodeAmf3(back.value).bytes.toHex(' ').toStdString(), first.bytes.toHex(' ').toStdString());
+}
 
 TEST(Amf3Writer, ReferencesSharedInstances)
 {

@@ -9,7 +9,9 @@
 //   integer               int (AMF3 integer, 29-bit signed). Written: any integral type inside
 //                         [-2^28, 2^28 - 1] as an AMF3 integer, anything larger as a double.
 //   double                double (AMF0 numbers always read back as double)
-//   string                QString (invalid UTF-8 reads as U+FFFD replacement characters)
+//   string                QString (invalid UTF-8 reads as U+FFFD replacement characters). The
+//                         strings read from one value share storage blocks of up to 64 KiB
+//                         (each still an ordinary QString); a block goes with its last string.
 //   date                  QDateTime, read as UTC from milliseconds since the epoch; a date whose
 //                         time is not a finite number in the ECMAScript range reads as an invalid
 //                         QDateTime, and an invalid QDateTime is written with a NaN time

@@ -2,6 +2,12 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <numeric>
 
 namespace platform::amf {
 
@@ -46,6 +52,25 @@ bool wrapsOneValue(const QString &className)
 
 namespace detail {
 
+namespace {
+
+// The empty string as the reader always gave it (empty, not null).
+const QString &emptyString()
+{
+    static const QString empty = QString::fromUtf8(QByteArrayView("", 0));
+    return empty;
+}
+
+// A QVariant that takes `value` over instead of copying it (QVariant only copies in).
+template <typename T> QVariant variantOf(T &&value)
+{
+    QVariant v(QMetaType::fromType<std::decay_t<T>>());
+    *static_cast<std::decay_t<T> *>(v.data()) = std::forward<T>(value);
+    return v;
+}
+
+} // namespace
+
 QVariant Amf3Reader::readValue(int depth)
 {
     if (depth > MaxDepth) {
@@ -71,7 +96,7 @@ QVariant Amf3Reader::readValue(int depth)
     case Double:
         return _c.f64();
     case String:
-        return readString();
+        return variantOf(readString());
     case XmlDocument:
     case Xml:
         return readXml();
@@ -98,21 +123,38 @@ QVariant Amf3Reader::readValue(int depth)
 
 QString Amf3Reader::readString()
 {
+    const qsizetype index = readStringIndex();
+    return index < 0 ? emptyString() : _strings[index];
+}
+
+qsizetype Amf3Reader::readStringIndex()
+{
     const quint32 u = _c.u29();
     if (_c.failed())
-        return {};
+        return -1;
     if (!(u & 1)) {
         const qsizetype index = u >> 1;
         if (index >= _strings.size()) {
             _c.fail(QStringLiteral("string reference out of range"));
-            return {};
+            return -1;
         }
-        return _strings[index];
+        return index;
     }
-    const QString s = readUtf8(_c, u >> 1);
-    if (!_c.failed() && !s.isEmpty())
-        _strings.append(s);
-    return s;
+    const qint64 length = u >> 1;
+    if (length == 0 || !_c.fits(length, 1, "length"))
+        return -1;
+    const QByteArrayView utf8 = _c.take(length);
+    QString s = _arena.make(utf8, _c.remaining());
+    // A lone byte-order mark reads as the empty string, which never enters the table.
+    if (s.isEmpty())
+        return -1;
+    _strings.append(std::move(s));
+    return _strings.size() - 1;
+}
+
+const QString &Amf3Reader::tableString(qsizetype index) const
+{
+    return index < 0 ? emptyString() : _strings[index];
 }
 
 std::optional<quint32> Amf3Reader::inlineOrReference(QVariant &ref)
@@ -125,17 +167,24 @@ std::optional<quint32> Amf3Reader::inlineOrReference(QVariant &ref)
     const qsizetype index = u >> 1;
     if (index >= _objects.size())
         _c.fail(QStringLiteral("object reference out of range"));
-    else if (!_objects[index])
+    else if (!_complete[index])
         _c.fail(QStringLiteral("reference to an object still being read"));
     else
-        ref = *_objects[index];
+        ref = _objects[index];
     return std::nullopt;
 }
 
 qsizetype Amf3Reader::reserveObject()
 {
-    _objects.append(std::nullopt);
+    _objects.emplace_back();
+    _complete.append(false);
     return _objects.size() - 1;
+}
+
+void Amf3Reader::completeObject(qsizetype slot, const QVariant &value)
+{
+    _objects[slot] = value;
+    _complete[slot] = true;
 }
 
 QVariant Amf3Reader::readXml()
@@ -147,7 +196,7 @@ QVariant Amf3Reader::readXml()
     const QString text = readUtf8(_c, *length);
     if (_c.failed())
         return {};
-    _objects.append(text);
+    completeObject(reserveObject(), text);
     return text;
 }
 
@@ -160,7 +209,7 @@ QVariant Amf3Reader::readDate()
     if (_c.failed())
         return {};
     const QVariant date = dateFromMs(ms);
-    _objects.append(date);
+    completeObject(reserveObject(), date);
     return date;
 }
 
@@ -173,7 +222,7 @@ QVariant Amf3Reader::readBytes()
     if (!_c.fits(*length, 1, "length"))
         return {};
     const QVariant bytes = _c.take(*length).toByteArray();
-    _objects.append(bytes);
+    completeObject(reserveObject(), bytes);
     return bytes;
 }
 
@@ -186,14 +235,15 @@ QVariant Amf3Reader::readArray(int depth)
     const qsizetype slot = reserveObject();
     QVariantMap assoc;
     for (;;) {
-        const QString name = readString();
+        const qsizetype name = readStringIndex();
         if (_c.failed())
             return {};
-        if (name.isEmpty())
+        if (name < 0)
             break;
-        assoc.insert(name, readValue(depth + 1));
+        QVariant value = readValue(depth + 1);
         if (_c.failed())
             return {};
+        assoc.insert(_strings[name], value);
     }
     if (!_c.fits(*dense, 1, "count"))
         return {};
@@ -206,7 +256,7 @@ QVariant Amf3Reader::readArray(int depth)
             if (_c.failed())
                 return {};
         }
-        result = list;
+        result = variantOf(std::move(list));
     } else {
         for (quint32 i = 0; i < *dense; ++i) {
             assoc.insert(QString::number(i), readValue(depth + 1));
@@ -215,8 +265,62 @@ QVariant Amf3Reader::readArray(int depth)
         }
         result = assoc;
     }
-    _objects[slot] = result;
+    completeObject(slot, result);
     return result;
+}
+
+qsizetype Amf3Reader::readTraits(quint32 head)
+{
+    if (!(head & 1)) {
+        const qsizetype index = head >> 1;
+        if (index >= _traits.size()) {
+            _c.fail(QStringLiteral("trait reference out of range"));
+            return -1;
+        }
+        return _traits[index];
+    }
+    const bool externalizable = head & 2;
+    const quint32 sealedCount = head >> 3;
+    TraitsKey key{head, {}};
+    key.names.append(readStringIndex());
+    if (externalizable) {
+        if (sealedCount != 0) {
+            _c.fail(QStringLiteral("externalizable traits with sealed members"));
+            return -1;
+        }
+    } else {
+        // Each sealed member takes at least a name byte and a value byte.
+        if (!_c.fits(sealedCount, 2, "count"))
+            return -1;
+        for (quint32 i = 0; i < sealedCount && !_c.failed(); ++i)
+            key.names.append(readStringIndex());
+    }
+    if (_c.failed())
+        return -1;
+
+    auto known = _traitsByKey.constFind(key);
+    if (known == _traitsByKey.cend()) {
+        Traits traits;
+        traits.externalizable = externalizable;
+        traits.dynamic = head & 4;
+        traits.className = tableString(key.names.front());
+        for (qsizetype i = 1; i < key.names.size(); ++i)
+            traits.sealed.append(tableString(key.names[i]));
+        if (!traits.className.isEmpty())
+            traits.entry = ClassRegistry::forAlias(traits.className);
+        QList<qsizetype> order(traits.sealed.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return traits.sealed[a] < traits.sealed[b]; });
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (i + 1 == order.size() || traits.sealed[order[i]] != traits.sealed[order[i + 1]])
+                traits.keyOrder.append(order[i]);
+        }
+        _uniqueTraits.push_back(std::move(traits));
+        known = _traitsByKey.insert(key, qsizetype(_uniqueTraits.size()) - 1);
+    }
+    _traits.append(*known);
+    return *known;
 }
 
 QVariant Amf3Reader::readObject(int depth)
@@ -225,36 +329,11 @@ QVariant Amf3Reader::readObject(int depth)
     const auto head = inlineOrReference(ref);
     if (!head)
         return ref;
-    Traits traits;
-    if (!(*head & 1)) {
-        const qsizetype index = *head >> 1;
-        if (index >= _traits.size()) {
-            _c.fail(QStringLiteral("trait reference out of range"));
-            return {};
-        }
-        traits = _traits[index];
-    } else {
-        traits.externalizable = *head & 2;
-        traits.dynamic = *head & 4;
-        const quint32 sealedCount = *head >> 3;
-        traits.className = readString();
-        if (traits.externalizable) {
-            if (sealedCount != 0) {
-                _c.fail(QStringLiteral("externalizable traits with sealed members"));
-                return {};
-            }
-        } else {
-            // Each sealed member takes at least a name byte and a value byte.
-            if (!_c.fits(sealedCount, 2, "count"))
-                return {};
-            traits.sealed.reserve(sealedCount);
-            for (quint32 i = 0; i < sealedCount && !_c.failed(); ++i)
-                traits.sealed.append(readString());
-        }
-        if (_c.failed())
-            return {};
-        _traits.append(traits);
-    }
+    const qsizetype traitsIndex = readTraits(*head);
+    if (_c.failed())
+        return {};
+    // A deque keeps this reference valid while nested objects add traits.
+    const Traits &traits = _uniqueTraits[traitsIndex];
 
     const qsizetype slot = reserveObject();
     QVariant result;
@@ -265,29 +344,39 @@ QVariant Amf3Reader::readObject(int depth)
         }
         result = readValue(depth + 1);
     } else {
-        QVariantMap members;
-        for (const QString &name : std::as_const(traits.sealed)) {
-            members.insert(name, readValue(depth + 1));
+        QVarLengthArray<QVariant, 16> sealed;
+        sealed.reserve(traits.sealed.size());
+        for (qsizetype i = 0; i < traits.sealed.size(); ++i) {
+            sealed.append(readValue(depth + 1));
             if (_c.failed())
                 return {};
         }
+        // Built in key order with the end as the hint, so that no member is searched for.
+        std::map<QString, QVariant> members;
+        for (const qsizetype i : traits.keyOrder)
+            members.emplace_hint(members.end(), traits.sealed[i], std::move(sealed[i]));
         while (traits.dynamic) {
-            const QString name = readString();
+            const qsizetype name = readStringIndex();
             if (_c.failed())
                 return {};
-            if (name.isEmpty())
+            if (name < 0)
                 break;
-            members.insert(name, readValue(depth + 1));
+            QVariant value = readValue(depth + 1);
             if (_c.failed())
                 return {};
+            // Writers commonly send members in key order, which the end hint makes cheap; a
+            // later member of the same name wins.
+            const std::size_t before = members.size();
+            const auto it = members.try_emplace(members.end(), _strings[name], std::move(value));
+            if (members.size() == before)
+                it->second = std::move(value);
         }
-        const ClassRegistry::Entry *entry =
-            traits.className.isEmpty() ? nullptr : ClassRegistry::forAlias(traits.className);
-        result = entry ? entry->fromMembers(members) : QVariant(members);
+        const QVariantMap map(std::move(members));
+        result = traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
     }
     if (_c.failed())
         return {};
-    _objects[slot] = result;
+    completeObject(slot, result);
     return result;
 }
 
@@ -331,7 +420,7 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
         break;
     case Kind::String:
         putU8(_out, String);
-        writeString(v.toString());
+        writeString(*static_cast<const QString *>(v.constData()));
         break;
     case Kind::Date:
         putU8(_out, Date);
@@ -351,7 +440,7 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
         break;
     }
     case Kind::List: {
-        const QVariantList list = v.toList();
+        const auto &list = *static_cast<const QVariantList *>(v.constData());
         putU8(_out, Array);
         if (!referenceOrRecord(RefKind::List, list.isEmpty() ? nullptr : list.constData(), v))
             writeListBody(list, depth);
@@ -364,12 +453,12 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
         break;
     }
     case Kind::Map: {
-        const QVariantMap map = v.toMap();
+        const auto &map = *static_cast<const QVariantMap *>(v.constData());
         putU8(_out, Object);
         // Shared copies of a map share their nodes, so the first node tells one instance.
         const void *key = map.isEmpty() ? nullptr : &*map.cbegin();
         if (!referenceOrRecord(RefKind::Map, key, v))
-            writeDynamicMembers(membersOf(v), depth);
+            writeDynamicMembers(map.asKeyValueRange(), depth);
         break;
     }
     case Kind::Hash:
@@ -404,25 +493,125 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
     return _error.isEmpty();
 }
 
-void Amf3Writer::writeString(const QString &s)
+void Utf8StringTable::reserve(qsizetype count)
+{
+    _entries.reserve(count);
+    qsizetype wanted = 16;
+    while (wanted < 2 * count)
+        wanted *= 2;
+    if (wanted > qsizetype(_slots.size()))
+        rehash(wanted);
+}
+
+int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const QByteArray &out) const
+{
+    if (_slots.empty())
+        return -1;
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t i = hash & mask; _slots[i] != 0; i = (i + 1) & mask) {
+        const Entry &entry = _entries[_slots[i] - 1];
+        if (entry.hash == hash && entry.length == utf8.size() &&
+            std::memcmp(out.constData() + entry.offset, utf8.data(), utf8.size()) == 0)
+            return entry.index;
+    }
+    return -1;
+}
+
+void Utf8StringTable::insert(size_t hash, qsizetype offset, qsizetype length, int index)
+{
+    _entries.push_back({hash, offset, length, index});
+    // At most half full, so that probes stay short.
+    if (2 * qsizetype(_entries.size()) > qsizetype(_slots.size()))
+        rehash(std::max<qsizetype>(16, 2 * qsizetype(_slots.size())));
+    else
+        place(_entries.size());
+}
+
+void Utf8StringTable::place(std::size_t entry)
+{
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = _entries[entry - 1].hash & mask;
+    while (_slots[i] != 0)
+        i = (i + 1) & mask;
+    _slots[i] = static_cast<quint32>(entry);
+}
+
+void Utf8StringTable::rehash(qsizetype slotCount)
+{
+    _slots.assign(static_cast<std::size_t>(slotCount), 0);
+    for (std::size_t entry = 1; entry <= _entries.size(); ++entry)
+        place(entry);
+}
+
+int Amf3Writer::writeString(const QString &s)
 {
     if (s.isEmpty()) {
         putU29(_out, 1);
-        return;
+        return -1;
     }
-    const auto it = _strings.constFind(s);
-    if (it != _strings.cend()) {
-        putU29(_out, static_cast<quint32>(*it) << 1);
-        return;
+    // Converted straight into the output after room for the longest header: at most three
+    // bytes a UTF-16 unit, as long as no surrogate comes (those go through QString::toUtf8, which
+    // writes a lone one as '?').
+    const qsizetype size = s.size();
+    if (size < LengthLimit / 3) {
+        const qsizetype start = _out.size();
+        const int guess = u29Size(static_cast<quint32>(size << 1) | 1);
+        _out.resize(start + 4 + 3 * size);
+        char *const begin = _out.data() + start + guess;
+        char *out = begin;
+        const char16_t *in = QStringView(s).utf16();
+        const char16_t *const end = in + size;
+        for (; in != end; ++in) {
+            const char16_t c = *in;
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                break;
+            } else {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        if (in == end) {
+            const qsizetype length = out - begin;
+            const size_t hash = qHashBits(begin, static_cast<size_t>(length), QHashSeed::globalSeed());
+            const int known = _strings.find(QByteArrayView(begin, length), hash, _out);
+            if (known >= 0) {
+                _out.truncate(start);
+                putU29(_out, static_cast<quint32>(known) << 1);
+                return known;
+            }
+            const quint32 header = static_cast<quint32>(length << 1) | 1;
+            const int headerSize = u29Size(header);
+            if (headerSize != guess)
+                std::memmove(begin + (headerSize - guess), begin, length);
+            writeU29(_out.data() + start, header);
+            _out.truncate(start + headerSize + length);
+            const int index = _stringCount++;
+            _strings.insert(hash, start + headerSize, length, index);
+            return index;
+        }
+        _out.truncate(start);
+    }
+    int &entry = _surrogateStrings[s];
+    if (entry != 0) {
+        putU29(_out, static_cast<quint32>(entry - 1) << 1);
+        return entry - 1;
     }
     const QByteArray utf8 = s.toUtf8();
     if (utf8.size() >= LengthLimit) {
         fail(QStringLiteral("string too long for AMF3"));
-        return;
+        return -1;
     }
-    _strings.insert(s, static_cast<int>(_strings.size()));
+    const int index = _stringCount++;
+    entry = index + 1;
     putU29(_out, static_cast<quint32>(utf8.size() << 1) | 1);
     _out.append(utf8);
+    return index;
 }
 
 void Amf3Writer::writeListBody(const QVariantList &list, int depth)
@@ -430,6 +619,17 @@ void Amf3Writer::writeListBody(const QVariantList &list, int depth)
     if (list.size() >= LengthLimit) {
         fail(QStringLiteral("array too long for AMF3"));
         return;
+    }
+    // A list of records brings about as many new strings as its records have members: sizing
+    // the tables once spares growing them (and hashing every string again) step by step.
+    if (!list.isEmpty()) {
+        const QVariant &first = list.front();
+        const qsizetype perElement = first.typeId() == QMetaType::QVariantMap
+                                         ? static_cast<const QVariantMap *>(first.constData())->size()
+                                         : 1;
+        _strings.reserve(_stringCount + list.size() * perElement);
+        _objects.reserve(_objects.size() + list.size());
+        _keepAlive.reserve(_keepAlive.size() + list.size());
     }
     putU29(_out, static_cast<quint32>(list.size() << 1) | 1);
     putU29(_out, 1); // no associative members
@@ -439,16 +639,33 @@ void Amf3Writer::writeListBody(const QVariantList &list, int depth)
     }
 }
 
-void Amf3Writer::writeDynamicMembers(const QList<std::pair<QString, QVariant>> &members, int depth)
+template <typename Members> void Amf3Writer::writeDynamicMembers(const Members &members, int depth)
 {
     writeTraits(QString(), {}, true, false);
+    qsizetype position = 0;
     for (const auto &[name, value] : members) {
         // An empty name ends the dynamic members, so it cannot be written as one.
         if (name.isEmpty()) {
             fail(QStringLiteral("an object member with an empty name has no AMF3 form"));
             return;
         }
-        writeString(name);
+        // Records of a list share their member names: the same string data as the name in this
+        // position last time is the same string, found without hashing it.
+        if (position < _recentNames.size() && _recentNames[position].first.constData() == name.constData() &&
+            _recentNames[position].first.size() == name.size()) {
+            putU29(_out, static_cast<quint32>(_recentNames[position].second) << 1);
+        } else {
+            const int index = writeString(name);
+            // Only a name that owns its data is kept: the copy then holds that data alive, so
+            // its address cannot come back with other text.
+            if (index >= 0 && name.data_ptr().isMutable()) {
+                if (position < _recentNames.size())
+                    _recentNames[position] = {name, index};
+                else
+                    _recentNames.append({name, index});
+            }
+        }
+        ++position;
         if (!writeValue(value, depth + 1))
             return;
     }
@@ -458,6 +675,12 @@ void Amf3Writer::writeDynamicMembers(const QList<std::pair<QString, QVariant>> &
 void Amf3Writer::writeTraits(const QString &className, const QStringList &sealed, bool dynamic,
                              bool externalizable)
 {
+    // The traits of anonymous objects come once a map: they skip building the key.
+    const bool anonymous = className.isEmpty() && sealed.isEmpty() && dynamic && !externalizable;
+    if (anonymous && _anonymousTraits >= 0) {
+        putU29(_out, (static_cast<quint32>(_anonymousTraits) << 2) | 1);
+        return;
+    }
     const QString key = className + QChar(u'\x01') + QChar(dynamic ? u'd' : u's') +
                         QChar(externalizable ? u'e' : u'-') + sealed.join(QChar(u'\x01'));
     const auto it = _traits.constFind(key);
@@ -465,6 +688,8 @@ void Amf3Writer::writeTraits(const QString &className, const QStringList &sealed
         putU29(_out, (static_cast<quint32>(*it) << 2) | 1);
         return;
     }
+    if (anonymous)
+        _anonymousTraits = static_cast<int>(_traits.size());
     _traits.insert(key, static_cast<int>(_traits.size()));
     if (externalizable) {
         putU29(_out, 0x07);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -25,13 +26,6 @@ bool Cursor::need(qint64 n)
         return false;
     }
     return true;
-}
-
-quint8 Cursor::u8()
-{
-    if (!need(1))
-        return 0;
-    return static_cast<quint8>(_bytes[_pos++]);
 }
 
 quint16 Cursor::u16()
@@ -62,7 +56,7 @@ double Cursor::f64()
     return std::bit_cast<double>(bits);
 }
 
-quint32 Cursor::u29()
+quint32 Cursor::longU29()
 {
     quint32 v = 0;
     for (int i = 0; i < 3; ++i) {
@@ -102,6 +96,63 @@ QString readUtf8(Cursor &c, qint64 length)
     if (!c.fits(length, 1, "length"))
         return {};
     return QString::fromUtf8(c.take(length));
+}
+
+namespace {
+
+// 64 KiB blocks; a string of more than an eighth of that gets an allocation of its own.
+constexpr qsizetype BlockUnits = 32 * 1024;
+constexpr qsizetype OwnAllocationUnits = BlockUnits / 8;
+
+bool startsWithByteOrderMark(QByteArrayView utf8)
+{
+    return utf8.size() >= 3 && utf8[0] == '\xEF' && utf8[1] == '\xBB' && utf8[2] == '\xBF';
+}
+
+} // namespace
+
+StringArena::~StringArena()
+{
+    release();
+}
+
+void StringArena::release()
+{
+    if (_block && !_block->deref())
+        QTypedArrayData<char16_t>::deallocate(_block);
+    _block = nullptr;
+    _free = nullptr;
+    _left = 0;
+}
+
+QString StringArena::make(QByteArrayView utf8, qsizetype remaining)
+{
+    // UTF-8 never takes fewer bytes than UTF-16 units, so a string needs at most one unit a
+    // byte, and one for its terminator. QString::fromUtf8 drops a leading byte-order mark, which
+    // the decoder keeps.
+    const qsizetype need = utf8.size() + 1;
+    if (utf8.isEmpty() || need > OwnAllocationUnits || startsWithByteOrderMark(utf8))
+        return QString::fromUtf8(utf8);
+    if (need > _left) {
+        release();
+        // Every later string comes with at least one length byte, so what remains of the input
+        // bounds what the rest of the decode can ask for.
+        const qsizetype capacity = std::min(BlockUnits, need + remaining);
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
+        Q_CHECK_PTR(header);
+        _block = header;
+        _free = data;
+        _left = capacity;
+    }
+    char16_t *const end =
+        reinterpret_cast<char16_t *>(_decoder.appendToBuffer(reinterpret_cast<QChar *>(_free), utf8));
+    *end = u'\0';
+    const qsizetype size = end - _free;
+    _block->ref();
+    QString s(QStringPrivate(_block, _free, size));
+    _free = end + 1;
+    _left -= size + 1;
+    return s;
 }
 
 QList<std::pair<QString, QVariant>> membersOf(const QVariant &v)
@@ -147,21 +198,33 @@ void putF64(QByteArray &out, double v)
 
 void putU29(QByteArray &out, quint32 v)
 {
+    char bytes[4];
+    out.append(bytes, writeU29(bytes, v) - bytes);
+}
+
+int u29Size(quint32 v)
+{
+    return v < 0x80 ? 1 : v < 0x4000 ? 2 : v < 0x200000 ? 3 : 4;
+}
+
+char *writeU29(char *at, quint32 v)
+{
     if (v < 0x80) {
-        putU8(out, v);
+        *at++ = static_cast<char>(v);
     } else if (v < 0x4000) {
-        putU8(out, (v >> 7) | 0x80);
-        putU8(out, v & 0x7F);
+        *at++ = static_cast<char>((v >> 7) | 0x80);
+        *at++ = static_cast<char>(v & 0x7F);
     } else if (v < 0x200000) {
-        putU8(out, (v >> 14) | 0x80);
-        putU8(out, ((v >> 7) & 0x7F) | 0x80);
-        putU8(out, v & 0x7F);
+        *at++ = static_cast<char>((v >> 14) | 0x80);
+        *at++ = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
+        *at++ = static_cast<char>(v & 0x7F);
     } else {
-        putU8(out, ((v >> 22) & 0x7F) | 0x80);
-        putU8(out, ((v >> 15) & 0x7F) | 0x80);
-        putU8(out, ((v >> 8) & 0x7F) | 0x80);
-        putU8(out, v & 0xFF);
+        *at++ = static_cast<char>(((v >> 22) & 0x7F) | 0x80);
+        *at++ = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
+        *at++ = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
+        *at++ = static_cast<char>(v & 0xFF);
     }
+    return at;
 }
 
 Kind kindOf(const QVariant &v)

@@ -5,6 +5,10 @@
 #include "platform/amf/Amf.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <deque>
 
 #include <optional>
 
@@ -29,12 +33,24 @@ public:
     // Fails (and returns false) unless `n` bytes remain; `n` may come straight from the input.
     bool need(qint64 n);
 
-    quint8 u8();
+    quint8 u8()
+    {
+        if (Q_LIKELY(_pos < _bytes.size() && !failed()))
+            return static_cast<quint8>(_bytes[_pos++]);
+        need(1);
+        return 0;
+    }
     quint16 u16();
     quint32 u32();
     double f64();
     // AMF3 U29: 1 to 4 bytes, 7 bits in each of the first three, 8 in the fourth.
-    quint32 u29();
+    quint32 u29()
+    {
+        // Most U29s in a value are one byte: lengths, references, small integers.
+        if (Q_LIKELY(_pos < _bytes.size() && !failed() && !(_bytes[_pos] & 0x80)))
+            return static_cast<quint8>(_bytes[_pos++]);
+        return longU29();
+    }
     // `n` bytes (a view into the input) or an empty view after failing.
     QByteArrayView take(qint64 n);
     // The next byte without taking it, or -1 at the end (or after a failure).
@@ -44,6 +60,8 @@ public:
     bool fits(qint64 n, qint64 minBytes, const char *what);
 
 private:
+    quint32 longU29();
+
     QByteArrayView _bytes;
     qsizetype _pos = 0;
     QString _error;
@@ -55,6 +73,9 @@ void putU32(QByteArray &out, quint32 v);
 void putF64(QByteArray &out, double v);
 // `v` must be below 2^29.
 void putU29(QByteArray &out, quint32 v);
+// The bytes putU29 takes for `v`, and the same bytes written at `at` (returns their end).
+int u29Size(quint32 v);
+char *writeU29(char *at, quint32 v);
 
 // What a QVariant is, as far as the codecs care.
 enum class Kind {
@@ -87,6 +108,32 @@ QString depthError();
 // `length` UTF-8 bytes from the cursor (invalid sequences become U+FFFD).
 QString readUtf8(Cursor &c, qint64 length);
 
+// Decoded strings share a few large blocks instead of taking one allocation each: every string
+// is an ordinary QString (null-terminated, copy-on-write) whose data lies in a block that lives
+// as long as any string in it. Only the decoding side writes into a block, and only before
+// handing a string out.
+class StringArena
+{
+public:
+    StringArena() = default;
+    StringArena(const StringArena &) = delete;
+    StringArena &operator=(const StringArena &) = delete;
+    ~StringArena();
+
+    // `utf8` as a QString, exactly as QString::fromUtf8 reads it. `remaining` is how many input
+    // bytes are left after it, which bounds what later strings can need, so that a small input
+    // gets a small block.
+    QString make(QByteArrayView utf8, qsizetype remaining);
+
+private:
+    void release();
+
+    QTypedArrayData<char16_t> *_block = nullptr;
+    char16_t *_free = nullptr;
+    qsizetype _left = 0;
+    QStringDecoder _decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
+
 class Amf3Reader
 {
 public:
@@ -102,11 +149,35 @@ private:
         QStringList sealed;
         bool dynamic = false;
         bool externalizable = false;
+        // Looked up once per traits, not per object.
+        const ClassRegistry::Entry *entry = nullptr;
+        // Sealed members in key order, each name once (the last of equal names wins, as a
+        // later member overwrites an earlier one): objects of these traits are built in order.
+        QList<qsizetype> keyOrder;
+    };
+    // Inline traits are told apart by their header and the string-table indices of their names,
+    // so that traits written again for every object are read into one Traits.
+    struct TraitsKey {
+        quint32 head = 0;
+        QVarLengthArray<qsizetype, 16> names; // class name first; -1 for an empty string
+        friend bool operator==(const TraitsKey &a, const TraitsKey &b)
+        {
+            return a.head == b.head && a.names == b.names;
+        }
+        friend size_t qHash(const TraitsKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.head, qHashRange(key.names.cbegin(), key.names.cend()));
+        }
     };
 
+    // A string, through the string table; its table index (or -1 for the empty string, which
+    // is never in the table) for readStringIndex.
     QString readString();
+    qsizetype readStringIndex();
+    const QString &tableString(qsizetype index) const;
     QVariant readArray(int depth);
     QVariant readObject(int depth);
+    qsizetype readTraits(quint32 head);
     QVariant readDate();
     QVariant readBytes();
     QVariant readXml();
@@ -114,17 +185,50 @@ private:
     // value or nullopt for a reference (whose target is put in `ref`).
     std::optional<quint32> inlineOrReference(QVariant &ref);
     qsizetype reserveObject();
+    void completeObject(qsizetype slot, const QVariant &value);
 
     Cursor &_c;
+    StringArena _arena;
     QList<QString> _strings;
-    QList<Traits> _traits;
-    // Objects read so far; empty while still being read (a reference to one is refused, since
-    // QVariant values cannot form cycles).
-    QList<std::optional<QVariant>> _objects;
+    // The traits table as the input numbers it, each entry an index into _uniqueTraits.
+    QList<qsizetype> _traits;
+    std::deque<Traits> _uniqueTraits;
+    QHash<TraitsKey, qsizetype> _traitsByKey;
+    // Objects read so far, for references; a slot stays unset while its object is still being
+    // read (a reference to one is refused, since QVariant values cannot form cycles).
+    QList<QVariant> _objects;
+    QList<bool> _complete;
 };
 
 // Reference keys: the kind keeps a list's buffer and a byte array's buffer apart.
 enum class RefKind { List = 1, Map, Bytes };
+
+// The writer's table of strings written inline, found again by their UTF-8 bytes, which stay in
+// the output: a string is read once (while it is converted), and its bytes are hashed while
+// still in the cache. Entries keep their hash, so growing the table reads no string again; the
+// slots are small, so that a probe seldom misses the cache.
+class Utf8StringTable
+{
+public:
+    void reserve(qsizetype count);
+    // The table index of `utf8` (whose hash is `hash`), or -1.
+    int find(QByteArrayView utf8, size_t hash, const QByteArray &out) const;
+    // Records the bytes at `offset` in the output as string `index`.
+    void insert(size_t hash, qsizetype offset, qsizetype length, int index);
+
+private:
+    struct Entry {
+        size_t hash;
+        qsizetype offset;
+        qsizetype length;
+        int index;
+    };
+    void place(std::size_t entry);
+    void rehash(qsizetype slotCount);
+
+    std::vector<Entry> _entries;
+    std::vector<quint32> _slots; // entry number + 1; 0: empty
+};
 
 class Amf3Writer
 {
@@ -137,9 +241,11 @@ public:
     const QString &error() const { return _error; }
 
 private:
-    void writeString(const QString &s);
+    // Returns the string's table index (-1 for the empty string, which has none).
+    int writeString(const QString &s);
     void writeListBody(const QVariantList &list, int depth);
-    void writeDynamicMembers(const QList<std::pair<QString, QVariant>> &members, int depth);
+    // `members`: (name, value) pairs in the order they are written.
+    template <typename Members> void writeDynamicMembers(const Members &members, int depth);
     // Writes the traits of an object, inline or as a reference to the same traits written before.
     void writeTraits(const QString &className, const QStringList &sealed, bool dynamic, bool externalizable);
     // Every complex value takes the next object index. When `key` (the shared data of `v`) was
@@ -148,8 +254,15 @@ private:
     bool fail(const QString &what);
 
     QByteArray &_out;
-    QHash<QString, int> _strings;
+    // Strings written inline take the next index; most are found by their bytes, those with
+    // surrogates by their text (table index + 1; 0: not yet written).
+    int _stringCount = 0;
+    Utf8StringTable _strings;
+    QHash<QString, int> _surrogateStrings;
     QHash<QString, int> _traits;
+    int _anonymousTraits = -1;
+    // The member names last written at each position of an object, with their table indices.
+    QList<std::pair<QString, int>> _recentNames;
     QHash<std::pair<int, const void *>, int> _objects;
     // Keeps referenced data alive so that its address cannot be reused by a later temporary.
     QList<QVariant> _keepAlive;
