@@ -329,9 +329,11 @@ void HTTPService::reLogin(const QObject *context, const QString &username)
 {
     // The profile holds no password: the pair of the last stored login is in the credential store.
     QPointer<HTTPService> self(this);
+    const quint64 generation = _loginGeneration;
     platform::credentials::CredentialStore::instance()->load(
-        context, [self, username](std::optional<platform::credentials::Credentials> credentials) {
-            if (!credentials || credentials->username != username || !self)
+        context, [self, username, generation](std::optional<platform::credentials::Credentials> credentials) {
+            if (!credentials || credentials->username != username || !self ||
+                self->_loginGeneration != generation)
                 return;
             self->authenticateUser(credentials->username, credentials->password);
         });
@@ -343,8 +345,11 @@ void HTTPService::authenticateUser(const QString &username, const QString &passw
     QNetworkReply *reply =
         postForm(QStringLiteral("getWooSubscriptions.php"),
                  {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
-    onWebReply(reply,
-               [this, username, password](const QByteArray &body) { loginReply(body, username, password); });
+    const quint64 generation = _loginGeneration;
+    onWebReply(reply, [this, username, password, generation](const QByteArray &body) {
+        if (generation == _loginGeneration)
+            loginReply(body, username, password);
+    });
 }
 
 void HTTPService::loginReply(const QByteArray &body, const QString &username, const QString &password)

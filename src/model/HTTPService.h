@@ -77,6 +77,9 @@ public:
     // The silent re-login of a stored member: authenticateUser with the credential store's pair when
     // it belongs to `username`; nothing once `context` is gone.
     void reLogin(const QObject *context, const QString &username);
+    // Replies to the logins asked for before this call store nothing and announce nothing: a
+    // log-out is not undone by a silent re-login still under way.
+    void forgetLoginsInFlight() { ++_loginGeneration; }
     void emailSubscribeCall(const QString &role, const QString &name, const QString &email,
                             const QString &school, const QString &username, const QString &pass);
     void updateLastUseDate(const QString &email);
@@ -125,6 +128,7 @@ private:
     void assignmentsReply(const QByteArray &body);
 
     QPointer<PellitonFatController> _fatController;
+    quint64 _loginGeneration = 0;
     platform::remoting::RemotingConnection *_connection = nullptr;
     QNetworkAccessManager *_network = nullptr;
     int _idleTimeoutMs = platform::remoting::RemotingConnection::DefaultIdleTimeoutMs;

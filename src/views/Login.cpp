@@ -225,6 +225,7 @@ void Login::exit()
 
 void Login::logOut()
 {
+    _httpService->forgetLoginsInFlight();
     DataPersistence *storage = _fatController->dataPersistence();
     storage->saveData({}, PellitonHomeView::MEMBER_PROFILE_FILENAME);
     platform::credentials::CredentialStore::instance()->clear();

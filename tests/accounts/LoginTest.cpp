@@ -100,6 +100,9 @@ TEST_F(LoginScreen, FirstLaunchLogsInIsRememberedAndLogsOutFromTheHelpScreen)
     ASSERT_TRUE(help);
     ASSERT_FALSE(help->buttons().isEmpty());
     ASSERT_EQ(help->buttons().first()->getText(), InfoPage::LOG_OUT);
+    // The help screen logs the member in again as well; let its post reach the site first.
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return posts(QStringLiteral("getWooSubscriptions.php")).size() == 2; }));
     click(help->buttons().first());
     login = waitForView<Login>();
     ASSERT_TRUE(login);
@@ -335,6 +338,37 @@ TEST_F(LoginScreen, AReplyAfterLeavingOnlyChangesTheStoredProfile)
     EXPECT_EQ(home(), newHome) << "no further home pushed";
     EXPECT_EQ(app->navigator(0)->length(), 3);
     EXPECT_EQ(controller()->httpService()->listenerCount(HTTPService::SHOW_CONNECTION_ERROR), 0);
+}
+
+TEST_F(LoginScreen, ALogOutIsNotUndoneByASilentReLoginStillUnderWay)
+{
+    storeMember(QStringLiteral("student1"), PASSWORD, QStringLiteral("Ada"));
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers")});
+    launch();
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return posts(QStringLiteral("getWooSubscriptions.php")).size() == 1; }));
+    settle();
+    // The help screen's re-login is slow to come back; the member logs out meanwhile.
+    server.setFault(QStringLiteral("getWooSubscriptions.php"), Fault::Delay, 600);
+    click(home()->helpButton());
+    InfoPage *help = waitForView<InfoPage>();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return posts(QStringLiteral("getWooSubscriptions.php")).size() == 2; }));
+    click(help->buttons().first());
+    Login *login = waitForView<Login>();
+    ASSERT_TRUE(login);
+    ASSERT_EQ(login->mainButton()->getText(), Login::LOG_OUT_LABEL);
+    press(login->mainButton());
+    QTest::qWait(1000);
+    EXPECT_TRUE(files().readData(PellitonHomeView::MEMBER_PROFILE_FILENAME).isEmpty());
+    EXPECT_FALSE(keychain());
+    EXPECT_EQ(login->shownInfo(), Info::LoggedOut);
+    // A login after the log-out is stored as usual.
+    server.clearFaults();
+    logIn(login, QStringLiteral("oldform"), QStringLiteral("rivers2014"));
+    ASSERT_TRUE(waitForNewHome());
+    EXPECT_EQ(storedProfile(files()).username(), QStringLiteral("oldform"));
 }
 
 TEST_F(LoginScreen, TheGraphicTurnsThreeTimesInTwoSeconds)
