@@ -63,14 +63,14 @@ protected:
     QString identity() const;
     bool isCurrentView() const;
 
-    // Start, steps 1 and 2: tab bar, screen view, notepad, bar buttons, transitions and identity.
+    // The frame at the start: tab bar, screen view, notepad, bar buttons, transitions and identity.
     void setUpFrame(const QString &screenView);
     // The information text (`name`), tapped through tapped().
     platform::TextField *makeInfoText(const QString &name, QWidget *parent);
     // A one-line input with its prompt; masked for passwords.
     QLineEdit *makeField(const QString &name, const QString &prompt, bool masked, QWidget *parent);
     void makeButton(const QString &text);
-    // Start, step 4: a first resize, then every stage resize.
+    // The last of the start: a first resize, then one at every stage resize.
     void startResizing();
 
     // Every resize: the frame's step, then what the screen does at each resize.
