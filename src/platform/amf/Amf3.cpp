@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -495,12 +499,9 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
 
 void Utf8StringTable::reserve(qsizetype count)
 {
+    // Only the entries: the slots grow with the strings actually found new, cheaply, since
+    // entries keep their hashes, and a table no larger than it must be stays in the cache.
     _entries.reserve(count);
-    qsizetype wanted = 16;
-    while (wanted < 2 * count)
-        wanted *= 2;
-    if (wanted > qsizetype(_slots.size()))
-        rehash(wanted);
 }
 
 int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const QByteArray &out) const
@@ -561,14 +562,30 @@ int Amf3Writer::writeString(const QString &s)
         char *out = begin;
         const char16_t *in = QStringView(s).utf16();
         const char16_t *const end = in + size;
-        for (; in != end; ++in) {
-            const char16_t c = *in;
+        bool surrogate = false;
+        while (in != end) {
+#if defined(__SSE2__)
+            // Runs of ASCII go eight units at a time.
+            while (end - in >= 8) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+                const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+                in += 8;
+                out += 8;
+            }
+            if (in == end)
+                break;
+#endif
+            const char16_t c = *in++;
             if (c < 0x80) {
                 *out++ = static_cast<char>(c);
             } else if (c < 0x800) {
                 *out++ = static_cast<char>(0xC0 | (c >> 6));
                 *out++ = static_cast<char>(0x80 | (c & 0x3F));
             } else if (QChar::isSurrogate(c)) {
+                surrogate = true;
                 break;
             } else {
                 *out++ = static_cast<char>(0xE0 | (c >> 12));
@@ -576,7 +593,7 @@ int Amf3Writer::writeString(const QString &s)
                 *out++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
-        if (in == end) {
+        if (!surrogate) {
             const qsizetype length = out - begin;
             const size_t hash = qHashBits(begin, static_cast<size_t>(length), QHashSeed::globalSeed());
             const int known = _strings.find(QByteArrayView(begin, length), hash, _out);
