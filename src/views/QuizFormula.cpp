@@ -40,6 +40,11 @@ QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double siz
     drawFallback(colour, size, maxWidth);
 }
 
+QString QuizFormula::labelled(const QString &label, const QString &formula)
+{
+    return QStringLiteral("<math><b>") + label + QStringLiteral("</b>") + formula.mid(6);
+}
+
 void QuizFormula::drawFallback(const QColor &colour, double size, int maxWidth)
 {
     auto *field = new platform::TextField(this);
@@ -52,7 +57,17 @@ void QuizFormula::drawFallback(const QColor &colour, double size, int maxWidth)
     field->setMultiline(true);
     if (maxWidth > 0)
         field->setFieldWidth(maxWidth);
-    // Plain text: the markup's tags are shown as characters, nothing of it is interpreted.
+    // The server's markup as characters, nothing of it interpreted; only the page's own label,
+    // when there is one, is bold.
+    for (const QString &label : {QUESTION_LABEL, EXPLANATION_LABEL}) {
+        const QString head = labelled(label, QStringLiteral("<math>"));
+        if (_markup.startsWith(head)) {
+            const QString server = QStringLiteral("<math>") + _markup.mid(head.size());
+            field->setHtmlText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>") +
+                               server.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+            return;
+        }
+    }
     field->setText(_markup);
 }
 

@@ -8,7 +8,7 @@
 
 // A formula of the quiz pages, drawn once into a bitmap that it keeps. Markup that the formula
 // renderer rejects (or cannot read) is shown instead as its own text, escaped, so that the page
-// stays usable.
+// stays usable; a label of the page's own in front of it stays bold.
 class QuizFormula : public platform::Sprite
 {
     Q_OBJECT
@@ -18,6 +18,11 @@ public:
                 QWidget *parent = nullptr);
 
     static bool isFormula(const QString &text) { return text.startsWith(QLatin1String("<math>")); }
+    // The pages' own bold labels in front of a formula.
+    static inline const QString QUESTION_LABEL = QStringLiteral("Question: ");
+    static inline const QString EXPLANATION_LABEL = QStringLiteral("Explanation: ");
+    // `formula` (markup beginning with "<math>") with one of the labels above in bold in front.
+    static QString labelled(const QString &label, const QString &formula);
 
     QString markup() const { return _markup; }
     // Whether the renderer drew it (false: shown as escaped text).
