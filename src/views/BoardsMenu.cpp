@@ -8,6 +8,7 @@
 #include "model/DataPersistence.h"
 #include "model/EditionSettings.h"
 #include "model/HTTPService.h"
+#include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/TabbedApplication.h"
@@ -88,10 +89,12 @@ QVariantList BoardsMenu::rowsOf(const CollectionOfBoardPapers &collection)
 {
     QVariantList rows;
     for (const Year &year : collection.papers()) {
-        rows << QVariantMap{{QStringLiteral("section"), year.theDate()}};
+        rows << QVariantMap{{QStringLiteral("section"), ServerText::name(year.theDate())}};
         for (const Paper &paper : year.papers())
-            rows << QVariantMap{{QStringLiteral("label"), paper.title()},
+            rows << QVariantMap{{QStringLiteral("label"), ServerText::name(paper.title())},
                                 {QStringLiteral("url"), paper.url()}};
+        if (rows.size() >= ServerText::MAX_ROWS)
+            return rows.mid(0, ServerText::MAX_ROWS);
     }
     return rows;
 }

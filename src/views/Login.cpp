@@ -7,6 +7,7 @@
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
 #include "model/HTTPService.h"
+#include "model/ServerText.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/display/TextField.h"
 #include "platform/navigator/ViewNavigator.h"
@@ -174,7 +175,8 @@ void Login::loginHandler(bool fromSetup)
 void Login::showInfo(Info info)
 {
     _shownInfo = info;
-    _infoText->setHtmlText(infoHtml(info, _values.infoTextFontSize(), newProfile.firstName()));
+    _infoText->setHtmlText(
+        infoHtml(info, _values.infoTextFontSize(), ServerText::name(newProfile.firstName())));
 }
 
 void Login::resetLoginButton()

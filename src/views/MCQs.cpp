@@ -10,6 +10,7 @@
 #include "model/RichFormatAlternative.h"
 #include "model/RichFormatQuestion.h"
 #include "model/RichFormatResponse.h"
+#include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
 #include "platform/navigator/ViewNavigator.h"
@@ -28,12 +29,6 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-const QString mathTag = QStringLiteral("<math>");
-
-} // namespace
 
 MCQs::MCQs(QWidget *parent) : MCQBaseView(parent)
 {
@@ -98,7 +93,8 @@ void MCQs::nextQuestion()
                    0);
 
     _questionIndex = _fatController->questionNumber() + Constants::START_QUESTION_NUMBER;
-    _record = _fatController->questionData().value(_questionIndex).toMap();
+    // Cut to their bounds here, so the page, the review and the report all show the same texts.
+    _record = ServerText::questionRecord(_fatController->questionData().value(_questionIndex).toMap());
     questionTimer = new QTimer(this);
     questionTimer->setInterval(1000);
     connect(questionTimer, &QTimer::timeout, this, [this] { ++_ticks; });
@@ -126,7 +122,7 @@ void MCQs::nextQuestion()
     explanationText = _record.value(QStringLiteral("EXPLANATION")).toString();
     const QString question = _record.value(QStringLiteral("QUESTION")).toString();
     if (QuizFormula::isFormula(question)) {
-        const QString labelled = QStringLiteral("<math><b>Question: </b>") + question.mid(mathTag.size());
+        const QString labelled = QuizFormula::labelled(QuizFormula::QUESTION_LABEL, question);
         showQuestion(labelled, labelled);
     } else {
         showQuestion(question, question);
@@ -232,7 +228,7 @@ void MCQs::showExplanation()
 {
     const bool formulaExplanation = QuizFormula::isFormula(explanationText);
     if (formulaExplanation)
-        explanationText = QStringLiteral("<math><b>Explanation: </b>") + explanationText.mid(mathTag.size());
+        explanationText = QuizFormula::labelled(QuizFormula::EXPLANATION_LABEL, explanationText);
     if (_hasDiagram) {
         addExplanationItem(false);
         return;

@@ -9,6 +9,7 @@
 #include "model/EditionSettings.h"
 #include "model/HTTPService.h"
 #include "model/OneTimeOperations.h"
+#include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/SvgArt.h"
@@ -288,7 +289,7 @@ void PellitonHomeView::startTheFatController()
             Constants::INITIAL_OPTIONS = false;
         QStringList choices;
         for (const QVariant &v : storedOptions)
-            choices << v.toString();
+            choices << ServerText::name(v.toString());
         // A short list reads as empty choices where entries are missing.
         while (choices.size() < 3)
             choices << QString();
@@ -985,14 +986,14 @@ void PellitonHomeView::populateSections(bool fromGatewayEvent)
     const double sy = Constants::SCALE_Y;
     int count = 0;
 
-    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+    for (qsizetype i = rows.size() - 1; i >= 0 && count < ServerText::MAX_ROWS; --i) {
         // Rows that are not records, or have no key, make no button.
         const QString key = rows.at(i).toMap().value(QStringLiteral("SECTION")).toString();
         if (key.isEmpty())
             continue;
         auto *button = new PLButton(sx, 100, true, 12, _buttonContainer);
         button->setId(QString::number(count++));
-        button->setText(displayNameOf(key).toHtmlEscaped());
+        button->setText(ServerText::name(displayNameOf(key)).toHtmlEscaped());
         button->setObjectName(key);
         QPointer<PLButton> guarded(button);
         button->addEventListener(PLButton::CLICKED, this, [this, guarded](const platform::Event &) {
@@ -1000,7 +1001,7 @@ void PellitonHomeView::populateSections(bool fromGatewayEvent)
                 categoryPressed(guarded);
         });
         butContainer << button;
-        _buttonTexts << displayNameOf(key);
+        _buttonTexts << ServerText::name(displayNameOf(key));
     }
     _butGroup->setFixedSize(qMax(1, int(homeScreenOrientationValues.theStage.fullScreenWidth)),
                             qMax(1, int(std::ceil(52 * sy * double(count)))));

@@ -6,6 +6,7 @@
 #include "model/EditionSettings.h"
 #include "model/FacebookShare.h"
 #include "model/ResultsMessages.h"
+#include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
 #include "platform/display/SvgArt.h"
@@ -131,7 +132,7 @@ void Results::setUp()
                                                              : QStringLiteral("results"));
     }
 
-    _displayName = PellitonHomeView::displayNameOf(_fatController->sectionTitle());
+    _displayName = ServerText::name(PellitonHomeView::displayNameOf(_fatController->sectionTitle()));
     _fatController->setSectionDisplayName(_displayName);
     _facebook = new FacebookShare(FacebookShare::resultsPost(), this);
     _fatController->setTheCurrentView(identity());

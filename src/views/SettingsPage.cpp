@@ -4,6 +4,7 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
+#include "model/ServerText.h"
 #include "platform/display/TextField.h"
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/ViewNavigator.h"
@@ -132,12 +133,12 @@ void SettingsPage::buildRows()
 {
     const QVariantList sections = _fatController->sectionsData();
     const QString style = buttonStyle(int(10 * sa));
-    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+    for (qsizetype i = sections.size() - 1; i >= 0 && _rows.size() < ServerText::MAX_ROWS; --i) {
         Row row;
         row.key = sections.at(i).toMap().value(QStringLiteral("SECTION")).toString();
         if (row.key.isEmpty())
             continue;
-        row.displayName = PellitonHomeView::displayNameOf(row.key);
+        row.displayName = ServerText::name(PellitonHomeView::displayNameOf(row.key));
 
         row.title = new platform::TextField(_rowsGroup);
         row.title->setObjectName(QStringLiteral("title_") + row.key);

@@ -1,6 +1,7 @@
 // Cache freshness of the sections list and the question caches, and what a questions reply does.
 #include "HomeFixture.h"
 
+#include "model/ServerText.h"
 #include "model/UserProfile.h"
 #include "platform/navigator/TabbedApplication.h"
 #include "platform/storage/PrivateStorage.h"
@@ -371,6 +372,51 @@ TEST_F(HomeCache, JunkRowsAmongQuestionsAreDropped)
     EXPECT_EQ(controller()->questionData().size(), 10);
     EXPECT_TRUE(dialogs->shown.isEmpty());
 }
+
+// A sections list of 100 000 rows, from the server or from the stored file, shows its first rows
+// up to the documented bound; a section name of ten megabytes shows cut to the bound of names.
+struct LongListCase {
+    const char *name;
+    bool fromServer;
+};
+
+class LongSectionsList : public HomeCache, public ::testing::WithParamInterface<LongListCase>
+{
+};
+
+TEST_P(LongSectionsList, ShowsTheBoundedRowsWithNamesCut)
+{
+    QVariantList rows;
+    rows << QVariantMap{{QStringLiteral("SECTION"), QString(10 * 1024 * 1024, QLatin1Char('R'))}};
+    for (int i = 1; i < 100000; ++i)
+        rows << QVariantMap{{QStringLiteral("SECTION"), QStringLiteral("Section %1").arg(i)}};
+    files().saveData({QStringLiteral("AQA"), QString(), QString()},
+                     PellitonHomeView::OPTIONS_UPDATE_FILENAME);
+    if (GetParam().fromServer) {
+        server.setReplyOverride(QStringLiteral("getSectionsByBoard"), rows);
+    } else {
+        files().saveData(rows, PellitonHomeView::CATEGORIES_FILENAME);
+        files().saveData({serverLastUpdate()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+        files().saveData({serverLastUpdate()}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    }
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }, 60000));
+    settle();
+
+    const QList<PLButton *> buttons = home()->sectionButtons();
+    ASSERT_EQ(buttons.size(), ServerText::MAX_ROWS);
+    for (PLButton *b : buttons)
+        EXPECT_LE(b->getText().size(), ServerText::MAX_NAME);
+    // The rows shown are the reply's first ones, the long name among them, cut.
+    EXPECT_TRUE(buttonTexts().contains(QString(ServerText::MAX_NAME, QLatin1Char('R'))));
+    EXPECT_TRUE(buttonTexts().contains(QStringLiteral("Section 1")));
+    EXPECT_FALSE(buttonTexts().contains(QStringLiteral("Section %1").arg(ServerText::MAX_ROWS)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, LongSectionsList,
+                         ::testing::Values(LongListCase{"FromTheServer", true},
+                                           LongListCase{"FromTheStoredList", false}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(HomeCache, LastUseIsReportedOnceADay)
 {

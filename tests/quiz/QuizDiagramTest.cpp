@@ -4,6 +4,7 @@
 #include "controller/PellitonFatController.h"
 #include "model/DataPersistence.h"
 #include "model/EditionSettings.h"
+#include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "views/MCQs.h"
 #include "views/QuizDiagramLoader.h"
@@ -280,7 +281,10 @@ TEST(QuizFormulas, ARejectedFormulaFallsBackToItsEscapedText)
     EXPECT_FALSE(question->error().isEmpty());
     auto *shown = question->findChild<platform::TextField *>();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), "<math><b>Question: </b><blink>river</blink><script>x</script></math>");
+    // The page's own label stays bold; only the server's markup is shown as its characters.
+    EXPECT_EQ(shown->text(), "Question: <math><blink>river</blink><script>x</script></math>");
+    EXPECT_TRUE(shown->htmlText().startsWith("<b>Question: </b>&lt;math&gt;&lt;blink&gt;"))
+        << shown->htmlText().toStdString();
     world.tapWrong(1);
     world.tapRight();
     EXPECT_TRUE(quiz->answered());
@@ -308,6 +312,55 @@ TEST(QuizFormulas, AGoodFormulaIsDrawnAndKeepsItsLabelForTheReview)
         "<math><b>Question: </b><mtext>Density is</mtext><mfrac><mn>4500</mn><mn>30</mn></mfrac></math>");
     // Formula question, plain explanation, no diagram: a gap, then the explanation field.
     EXPECT_EQ(world.quiz()->pageTexts().size(), 2);
+}
+
+// Server texts of ten megabytes are shown cut to their bounds; pictures in them are dropped.
+TEST(QuizServerText, TenMegabyteWordsAreShownCutAndPicturesDropped)
+{
+    QuizWorld world;
+    const QString word(10 * 1024 * 1024, QLatin1Char('w'));
+    QVariantList list = world.controller()->questionData();
+    QVariantMap first = list.first().toMap();
+    for (const char *field :
+         {"QUESTION", "ANSWER", "WRONG_ANS_1", "WRONG_ANS_2", "WRONG_ANS_3", "EXPLANATION"})
+        first[QLatin1String(field)] = word;
+    list[0] = first;
+    QVariantMap second = list.at(1).toMap();
+    second[QStringLiteral("QUESTION")] =
+        QStringLiteral("Where is the source?<img src='x.png' width='100000'>");
+    second[QStringLiteral("ANSWER")] = QStringLiteral("<IMG SRC=x>In the hills");
+    list[1] = second;
+    world.controller()->setQuestionData(list);
+    world.startQuiz();
+
+    MCQs *quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    auto *question = quiz->findChild<platform::TextField *>(QStringLiteral("questionText"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->text().startsWith(QStringLiteral("Question: www")));
+    EXPECT_LE(question->text().size(), ServerText::MAX_QUESTION + 20);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_LE(quiz->answerButton(k)->getText().size(), ServerText::MAX_ANSWER) << k;
+    world.tapRight();
+    ASSERT_TRUE(quiz->answered());
+    question = quiz->findChild<platform::TextField *>(QStringLiteral("questionText"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_LE(question->text().size(), ServerText::MAX_QUESTION + ServerText::MAX_EXPLANATION + 40);
+
+    world.swipeLeft();
+    quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    question = quiz->findChild<platform::TextField *>(QStringLiteral("questionText"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->htmlText().contains(QStringLiteral("img"), Qt::CaseInsensitive));
+    EXPECT_FALSE(question->text().contains(QChar::ObjectReplacementCharacter));
+    EXPECT_TRUE(question->text().startsWith(QStringLiteral("Question: Where is the source?")));
+    EXPECT_LE(question->fieldWidth(), quiz->width());
+    QStringList answers;
+    for (int k = 1; k <= 4; ++k)
+        answers << quiz->answerButton(k)->getText();
+    EXPECT_TRUE(answers.contains(QStringLiteral("In the hills")))
+        << answers.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
