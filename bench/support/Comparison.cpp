@@ -1,10 +1,28 @@
 #include "Comparison.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <string>
 
 namespace benchpeer {
+
+void prepareHeadless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double at = std::clamp(p * double(values.size() - 1) + 0.5, 0.0, double(values.size() - 1));
+    return values[std::size_t(at)];
+}
 
 bool NodePeer::start(const QString &script, const QStringList &arguments, const QString &module)
 {

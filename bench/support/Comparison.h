@@ -15,6 +15,13 @@
 
 namespace benchpeer {
 
+// Chooses the headless platform (unless one is set) and test paths; call before the application
+// object is made.
+void prepareHeadless();
+
+// The value at fraction `p` of `values` (0.5: the median, 0.9: the 90th percentile); 0 when empty.
+double percentile(std::vector<double> values, double p);
+
 // One node process for a whole benchmark run. The script prints "ready" once it is set up, then
 // answers each request line with the nanoseconds it measured, so the pipe is not counted.
 class NodePeer

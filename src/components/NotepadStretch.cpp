@@ -34,6 +34,7 @@ NotepadStretch::NotepadStretch(QWidget *parent) : Sprite(parent)
 
 void NotepadStretch::dimensions(double s, double bottom, double width, bool, bool gapInHoles)
 {
+    platform::LayoutBatch batch;
     const double sx = Constants::SCALE_X;
     _scale = s;
     for (platform::SvgArt *corner : std::initializer_list<platform::SvgArt *>{
@@ -80,19 +81,20 @@ void NotepadStretch::layoutHoles(double s, double width, bool gapInHoles)
     const int pitch = HomeScreenOrientationValues::toWhole(24 * s);
     const int limit = HomeScreenOrientationValues::toWhole(width - 20 * s);
     _holesRow->setY(-5 * s);
-    qDeleteAll(_holes);
-    _holes.clear();
 
+    // The holes of the last layout are kept and placed again; only the count changes.
     int n = 0;
     do {
         ++n;
-        auto *hole = new assets::notepadHole(_holesRow);
+        if (_holes.size() < n)
+            _holes.append(new assets::notepadHole(_holesRow));
+        auto *hole = _holes[n - 1];
         hole->setScale(s);
         hole->setX((n - 1) * static_cast<double>(pitch));
-        if (gapInHoles && n >= 4 && n <= 9)
-            hole->hide();
-        _holes.append(hole);
+        hole->setVisible(!(gapInHoles && n >= 4 && n <= 9));
     } while (pitch > 0 && n < MAX_HOLES && n * static_cast<double>(pitch) <= limit - HOLE_W);
+    while (_holes.size() > n)
+        delete _holes.takeLast();
 
     const double rowWidth = (_holes.size() - 1) * static_cast<double>(pitch) + HOLE_W * s;
     const double rightX = notepadRightbottom->x();

@@ -57,6 +57,7 @@ void PLButton::positionBasedOnOrientation(int available, int count, int gap)
 {
     if (!backGround)
         return;
+    platform::LayoutBatch batch;
     // A count of 0 would divide by zero; one button then takes the whole height.
     const double height =
         available > 0 ? static_cast<double>(available) / std::max(count, 1) - gap : 47 * Constants::SCALE_Y;

@@ -390,7 +390,9 @@ void PellitonHomeView::makeChildren()
     _butScroller->setObjectName(QStringLiteral("butScroller"));
     _butScroller->setFrameShape(QFrame::NoFrame);
     _butScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _butScroller->setStyleSheet(QStringLiteral("background: transparent;"));
+    // See-through without a style sheet: a sheet here would be matched against every widget of
+    // every section button.
+    _butScroller->viewport()->setAutoFillBackground(false);
     // The buttons leave 5 sx free on the right; the bar stays inside that margin.
     views::useThinScrollBar(_butScroller, 5);
     _butScroller->hide();
@@ -954,6 +956,8 @@ void PellitonHomeView::populateSections(bool fromGatewayEvent)
         _fatController->setSectionsDownloaded(true);
     if (!_viewCreationComplete || !_fatController->sectionsDownloaded())
         return;
+    // However many sections there are, the old buttons go and the new ones are laid out once.
+    platform::LayoutBatch batch;
 
     _fatController->setQuestionNumber(0);
     _fatController->setScore(0);
@@ -1006,6 +1010,7 @@ void PellitonHomeView::populateSections(bool fromGatewayEvent)
     _butGroup->setFixedSize(qMax(1, int(homeScreenOrientationValues.theStage.fullScreenWidth)),
                             qMax(1, int(std::ceil(52 * sy * double(count)))));
     _butScroller->setWidget(_butGroup);
+    _butGroup->setAutoFillBackground(false);
 
     _instructText->show();
     _optionsBackground->hide();

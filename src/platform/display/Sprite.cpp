@@ -3,8 +3,10 @@
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -30,7 +32,59 @@ double finiteOr(double value, double fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+int batchDepth = 0;
+
+// Roots (as they were when they asked) whose layout waits for the end of the batch.
+std::vector<QPointer<Sprite>> &pendingRoots()
+{
+    static std::vector<QPointer<Sprite>> roots;
+    return roots;
+}
+
+Sprite *rootOf(Sprite *sprite)
+{
+    Sprite *root = sprite;
+    while (auto *up = qobject_cast<Sprite *>(root->parentWidget()))
+        root = up;
+    return root;
+}
+
 } // namespace
+
+LayoutBatch::LayoutBatch()
+{
+    ++batchDepth;
+}
+
+LayoutBatch::~LayoutBatch()
+{
+    if (--batchDepth == 0)
+        flush();
+}
+
+void LayoutBatch::flush()
+{
+    // A root that asked may have joined another tree since; that tree is laid out instead, once.
+    while (!pendingRoots().empty()) {
+        std::vector<QPointer<Sprite>> roots;
+        roots.swap(pendingRoots());
+        for (const QPointer<Sprite> &asked : roots)
+            if (asked)
+                asked->_layoutPending = false;
+        for (const QPointer<Sprite> &asked : roots) {
+            if (!asked)
+                continue;
+            Sprite *root = rootOf(asked);
+            if (root->_layoutPending)
+                continue;
+            root->_layoutPending = true;
+            root->layoutAsRoot();
+        }
+        for (const QPointer<Sprite> &asked : roots)
+            if (asked)
+                rootOf(asked)->_layoutPending = false;
+    }
+}
 
 Sprite::Sprite(QWidget *parent) : QWidget(parent)
 {
@@ -131,12 +185,19 @@ QRectF Sprite::boundsInParent() const
 
 QPointF Sprite::localToWidget(QPointF local) const
 {
+    LayoutBatch::flush();
+    return mapToWidget(local);
+}
+
+QPointF Sprite::mapToWidget(QPointF local) const
+{
     return QPointF((local.x() - _origin.x()) * _worldScale.x() + _fraction.x(),
                    (local.y() - _origin.y()) * _worldScale.y() + _fraction.y());
 }
 
 QPointF Sprite::widgetToLocal(QPointF p) const
 {
+    LayoutBatch::flush();
     const double sx = _worldScale.x() == 0 ? 1 : _worldScale.x();
     const double sy = _worldScale.y() == 0 ? 1 : _worldScale.y();
     return QPointF((p.x() - _fraction.x()) / sx + _origin.x(), (p.y() - _fraction.y()) / sy + _origin.y());
@@ -190,10 +251,15 @@ bool Sprite::event(QEvent *e)
 
 void Sprite::requestLayout()
 {
-    const Sprite *root = this;
-    while (auto *up = qobject_cast<const Sprite *>(root->parentWidget()))
-        root = up;
-    const_cast<Sprite *>(root)->layoutAsRoot();
+    Sprite *root = rootOf(this);
+    if (batchDepth == 0) {
+        root->layoutAsRoot();
+        return;
+    }
+    if (!root->_layoutPending) {
+        root->_layoutPending = true;
+        pendingRoots().emplace_back(root);
+    }
 }
 
 void Sprite::layoutAsRoot()
@@ -213,7 +279,7 @@ void Sprite::layoutIn(const Sprite *parent)
     _bounds = b;
     _origin = b.topLeft();
     const QPointF inParent(_x + b.left() * _scaleX, _y + b.top() * _scaleY);
-    placeWidget(parent->localToWidget(inParent),
+    placeWidget(parent->mapToWidget(inParent),
                 QSizeF(b.width() * std::abs(_worldScale.x()), b.height() * std::abs(_worldScale.y())));
 }
 
@@ -223,12 +289,21 @@ void Sprite::placeWidget(QPointF exact, QSizeF size)
     const double top = std::floor(exact.y());
     const double right = std::ceil(exact.x() + size.width());
     const double bottom = std::ceil(exact.y() + size.height());
-    _fraction = QPointF(exact.x() - left, exact.y() - top);
+    const QPointF fraction(exact.x() - left, exact.y() - top);
     auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
-    setGeometry(clampInt(left), clampInt(top), clampInt(right - left), clampInt(bottom - top));
+    const QRect geometry(clampInt(left), clampInt(top), clampInt(right - left), clampInt(bottom - top));
+    // A move or resize repaints by itself; the widget repaints besides only when what it shows
+    // moved inside it.
+    const bool drawingMoved =
+        fraction != _fraction || _worldScale != _paintedScale || _origin != _paintedOrigin;
+    _fraction = fraction;
+    _paintedScale = _worldScale;
+    _paintedOrigin = _origin;
+    setGeometry(geometry);
     for (Sprite *child : findChildren<Sprite *>(Qt::FindDirectChildrenOnly))
         child->layoutIn(this);
-    update();
+    if (drawingMoved)
+        update();
 }
 
 } // namespace platform

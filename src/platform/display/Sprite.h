@@ -6,6 +6,24 @@
 
 namespace platform {
 
+class Sprite;
+
+// Gathers the layout requests of a stretch of work (building a screen, answering a resize) and lays
+// each tree out once when the outermost batch ends, instead of laying the whole tree out again at
+// every position, size or child change. Batches nest. Outside any batch a request is carried out
+// at once, so a change made outside one is visible in the widget geometry straight away.
+class LayoutBatch
+{
+public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch &) = delete;
+    LayoutBatch &operator=(const LayoutBatch &) = delete;
+
+    // Lays out every tree with a request still waiting (also inside a batch).
+    static void flush();
+};
+
 // A display object: a widget placed at a real (x, y) inside its parent and shown at a per-axis
 // scale. Its bounds, in its own unscaled coordinates, hold its own drawing and every child
 // Sprite's bounds (hidden children included), so a container reports the size of all it holds.
@@ -60,9 +78,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    friend class LayoutBatch;
     void requestLayout();
     void layoutAsRoot();
     void layoutIn(const Sprite *parent);
+    // localToWidget() by the last layout, without waiting requests carried out first.
+    QPointF mapToWidget(QPointF local) const;
     void placeWidget(QPointF exactTopLeft, QSizeF exactSize);
 
     double _x = 0;
@@ -76,6 +97,11 @@ private:
     QPointF _origin;
     QPointF _fraction;
     QRectF _bounds;
+    // The transform of the last placing, to tell whether the drawing moved inside the widget.
+    QPointF _paintedScale{1, 1};
+    QPointF _paintedOrigin;
+    // This tree's layout waits for the end of a batch.
+    bool _layoutPending = false;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <list>
 
 namespace platform {
 
@@ -24,25 +25,9 @@ std::shared_ptr<QSvgRenderer> svgRenderer(const QString &file)
 
 namespace {
 
-void paintRenderer(QPainter &painter, QSvgRenderer &renderer, const QRectF &target, const QColor &tint)
+// Multiplies every colour channel by tint / 0xDDDDDD (alpha kept, premultiplied values capped).
+void applyTint(QImage &image, const QColor &tint)
 {
-    if (!renderer.isValid() || target.width() <= 0 || target.height() <= 0)
-        return;
-    if (!tint.isValid()) {
-        renderer.render(&painter, target);
-        return;
-    }
-    // Tinting works on pixels: render at the device size the painter maps the target to.
-    const QRectF device = painter.transform().mapRect(target);
-    const QSize size(std::max(1, static_cast<int>(std::ceil(device.width()))),
-                     std::max(1, static_cast<int>(std::ceil(device.height()))));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    }
     const double mr = tint.redF() / (0xDD / 255.0);
     const double mg = tint.greenF() / (0xDD / 255.0);
     const double mb = tint.blueF() / (0xDD / 255.0);
@@ -55,7 +40,132 @@ void paintRenderer(QPainter &painter, QSvgRenderer &renderer, const QRectF &targ
             px[col] = qRgba(channel(qRed(c), mr), channel(qGreen(c), mg), channel(qBlue(c), mb), a);
         }
     }
-    painter.drawImage(target, image);
+}
+
+// Pictures drawn into pixels once and kept for the next paint of the same picture at the same
+// size (screens repaint the same art many times, and parsing paths into pixels is the costly part).
+// Most recently used first; bounded by their bytes.
+class RasterCache
+{
+public:
+    static constexpr qsizetype LIMIT_BYTES = 6 * 1024 * 1024;
+
+    const QImage *find(const QByteArray &key)
+    {
+        for (auto it = _entries.begin(); it != _entries.end(); ++it)
+            if (it->key == key) {
+                if (it != _entries.begin())
+                    _entries.splice(_entries.begin(), _entries, it);
+                return &_entries.front().image;
+            }
+        return nullptr;
+    }
+
+    const QImage &insert(const QByteArray &key, QImage image)
+    {
+        _bytes += image.sizeInBytes();
+        _entries.push_front({key, std::move(image)});
+        while (_bytes > LIMIT_BYTES && _entries.size() > 1) {
+            _bytes -= _entries.back().image.sizeInBytes();
+            _entries.pop_back();
+        }
+        return _entries.front().image;
+    }
+
+private:
+    struct Entry {
+        QByteArray key;
+        QImage image;
+    };
+    std::list<Entry> _entries;
+    qsizetype _bytes = 0;
+};
+
+RasterCache &rasterCache()
+{
+    static RasterCache cache;
+    return cache;
+}
+
+QByteArray rasterKey(const QSvgRenderer &renderer, QSize size, const QColor &tint)
+{
+    QByteArray key;
+    key.reserve(40);
+    const quintptr id = reinterpret_cast<quintptr>(&renderer);
+    key.append(reinterpret_cast<const char *>(&id), sizeof id);
+    const int values[] = {size.width(), size.height(), tint.isValid() ? int(tint.rgba()) : 0, tint.isValid()};
+    key.append(reinterpret_cast<const char *>(values), sizeof values);
+    return key;
+}
+
+// Renders the picture as the painter would, into pixels kept for the next paint at the same device
+// size and sub-pixel offset, and copies those pixels into place. Rotated or sheared painters draw
+// directly.
+void paintUntinted(QPainter &painter, QSvgRenderer &renderer, const QRectF &target)
+{
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxScale) {
+        renderer.render(&painter, target);
+        return;
+    }
+    const QRectF device = transform.mapRect(target);
+    const QPointF origin(std::floor(device.left()), std::floor(device.top()));
+    const QSize size(std::max(1, int(std::ceil(device.right()) - origin.x())),
+                     std::max(1, int(std::ceil(device.bottom()) - origin.y())));
+    if (qint64(size.width()) * size.height() > RasterCache::LIMIT_BYTES / 8) {
+        renderer.render(&painter, target);
+        return;
+    }
+    const QTransform inImage = transform * QTransform::fromTranslate(-origin.x(), -origin.y());
+    QByteArray key = rasterKey(renderer, size, {});
+    const double placement[] = {inImage.m11(), inImage.m22(), inImage.dx(),   inImage.dy(),
+                                target.x(),    target.y(),    target.width(), target.height()};
+    key.append(reinterpret_cast<const char *>(placement), sizeof placement);
+    key.append(char(painter.renderHints()));
+    const QImage *image = rasterCache().find(key);
+    if (!image) {
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter p(&drawn);
+            p.setRenderHints(painter.renderHints());
+            p.setTransform(inImage);
+            renderer.render(&p, target);
+        }
+        image = &rasterCache().insert(key, std::move(drawn));
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(origin, *image);
+    painter.restore();
+}
+
+void paintRenderer(QPainter &painter, QSvgRenderer &renderer, const QRectF &target, const QColor &tint)
+{
+    if (!renderer.isValid() || target.width() <= 0 || target.height() <= 0)
+        return;
+    if (!tint.isValid()) {
+        paintUntinted(painter, renderer, target);
+        return;
+    }
+    // Tinting works on pixels: render at the device size the painter maps the target to.
+    const QRectF device = painter.transform().mapRect(target);
+    const QSize size(std::max(1, static_cast<int>(std::ceil(device.width()))),
+                     std::max(1, static_cast<int>(std::ceil(device.height()))));
+    const QByteArray key = rasterKey(renderer, size, tint);
+    const QImage *image = rasterCache().find(key);
+    if (!image) {
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        applyTint(drawn, tint);
+        image = &rasterCache().insert(key, std::move(drawn));
+    }
+    painter.drawImage(target, *image);
 }
 
 } // namespace

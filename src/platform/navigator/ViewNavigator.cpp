@@ -1,5 +1,6 @@
 #include "platform/navigator/ViewNavigator.h"
 
+#include "platform/display/Sprite.h"
 #include "platform/navigator/ActionBar.h"
 
 #include <QResizeEvent>
@@ -167,6 +168,8 @@ void ViewNavigator::setFirstView(ViewFactory factory, QObject *data)
             return;
         _stack.push_back(Entry{factory, data});
         _returned = nullptr;
+        // A new screen's pieces are laid out once, when it is built and placed.
+        LayoutBatch batch;
         present(make(_stack.back()), nullptr, Transition::None);
     });
 }
@@ -180,6 +183,7 @@ void ViewNavigator::pushView(ViewFactory factory, QObject *data, Transition tran
             _stack.back().data = _active->data();
         _stack.push_back(Entry{factory, data});
         _returned = nullptr;
+        LayoutBatch batch;
         present(make(_stack.back()), _active, transition);
     });
 }
@@ -202,6 +206,7 @@ void ViewNavigator::popTo(std::size_t depth, Transition transition)
         transition = Transition::SlideRight;
     _returned = _active ? _active->createReturnObject() : nullptr;
     _stack.resize(depth);
+    LayoutBatch batch;
     present(make(_stack.back()), _active, transition);
 }
 
