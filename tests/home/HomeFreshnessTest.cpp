@@ -418,6 +418,30 @@ INSTANTIATE_TEST_SUITE_P(Home, LongSectionsList,
                                            LongListCase{"FromTheStoredList", false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// Rows that are not records with a `SECTION` make no button; a key's markup is shown as its
+// characters, and the key itself stays as sent.
+TEST_F(HomeCache, OnlySectionRowsMakeButtonsAndTheirNamesAreEscaped)
+{
+    files().saveData({QStringLiteral("AQA"), QString(), QString()},
+                     PellitonHomeView::OPTIONS_UPDATE_FILENAME);
+    const QString key = QStringLiteral("free_<b>Rivers & Coasts</b>");
+    files().saveData({QVariantMap{}, QVariant::fromValue(nullptr), QStringLiteral("Rivers"), 7,
+                      QVariantMap{{QStringLiteral("SECTION"), QString()}},
+                      QVariantMap{{QStringLiteral("BOARD"), QStringLiteral("AQA")}},
+                      QVariantMap{{QStringLiteral("SECTION"), key}}},
+                     PellitonHomeView::CATEGORIES_FILENAME);
+    files().saveData({serverLastUpdate()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    files().saveData({serverLastUpdate()}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    settle();
+
+    ASSERT_EQ(home()->sectionButtons().size(), 1);
+    PLButton *button = home()->sectionButtons().first();
+    EXPECT_EQ(button->objectName(), key);
+    EXPECT_EQ(button->getText(), QStringLiteral("&lt;b&gt;Rivers &amp; Coasts&lt;/b&gt;"));
+}
+
 TEST_F(HomeCache, LastUseIsReportedOnceADay)
 {
     storeSectionsDated(0);

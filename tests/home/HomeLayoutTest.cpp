@@ -2,6 +2,7 @@
 // saves a picture of the window under the build folder (pngs/home) to look at.
 #include "HomeFixture.h"
 
+#include "platform/display/TextField.h"
 #include "views/MCQs.h"
 
 #include <QDir>
@@ -173,6 +174,30 @@ TEST_P(HomeLayout, AFailedFirstLoadLeavesTheStartButtonUsableAboveTheTabs)
     click(view->startButton());
     ASSERT_TRUE(testsupport::waitFor([&] { return view->sectionsPageShown(); }));
     EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), 2);
+}
+
+// The welcome title is set smaller until it fits: in landscape it ends before the logo, in
+// portrait its lines stay inside the header band.
+TEST_P(HomeLayout, WelcomeTitleFitsBesideTheLogo)
+{
+    launch(QSize(GetParam().w, GetParam().h));
+    PellitonHomeView *view = home();
+    auto *title = view->findChild<platform::TextField *>(QStringLiteral("welcomeText"));
+    auto *logo = view->findChild<platform::Sprite *>(QStringLiteral("iconGroup"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("WELCOME TO YOUR GCSE PELLITON!"));
+    const QRect titleRect(title->mapTo(view, QPoint(0, 0)),
+                          QSize(int(title->textWidth()), int(title->fieldHeight())));
+    const QRect logoRect(logo->mapTo(view, QPoint(0, 0)), logo->size());
+    if (GetParam().w > GetParam().h) {
+        EXPECT_LE(titleRect.right(), logoRect.left());
+    } else {
+        // The title's lines stay above the instructions below the header band.
+        auto *instructions = view->findChild<platform::TextField *>(QStringLiteral("instructText"));
+        ASSERT_NE(instructions, nullptr);
+        EXPECT_LE(titleRect.bottom(), instructions->mapTo(view, QPoint(0, 0)).y());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,

@@ -341,6 +341,8 @@ TEST(QuizServerText, TenMegabyteWordsAreShownCutAndPicturesDropped)
     EXPECT_LE(question->text().size(), ServerText::MAX_QUESTION + 20);
     for (int k = 1; k <= 4; ++k)
         EXPECT_LE(quiz->answerButton(k)->getText().size(), ServerText::MAX_ANSWER) << k;
+    testsupport::saveShot(world.window()->grab().toImage(), QStringLiteral("quiz-cut-long-word"),
+                          QStringLiteral("quiz"));
     world.tapRight();
     ASSERT_TRUE(quiz->answered());
     question = quiz->findChild<platform::TextField *>(QStringLiteral("questionText"));
@@ -356,6 +358,8 @@ TEST(QuizServerText, TenMegabyteWordsAreShownCutAndPicturesDropped)
     EXPECT_FALSE(question->text().contains(QChar::ObjectReplacementCharacter));
     EXPECT_TRUE(question->text().startsWith(QStringLiteral("Question: Where is the source?")));
     EXPECT_LE(question->fieldWidth(), quiz->width());
+    testsupport::saveShot(world.window()->grab().toImage(), QStringLiteral("quiz-picture-dropped"),
+                          QStringLiteral("quiz"));
     QStringList answers;
     for (int k = 1; k <= 4; ++k)
         answers << quiz->answerButton(k)->getText();
