@@ -1,0 +1,200 @@
+// Start-up: from starting a process to its first frame of the home screen, beside a bare Qt Widgets
+// app (a window with a label and a button, a program that links Qt Widgets alone) started the same
+// way in the same run, and the
+// application's peak memory (VmHWM) at that frame and once the start-up has settled (before any
+// paper opens). Each run is a fresh process on a fresh storage folder, against the stand-in server
+// running in this process; the children are this program started with --child.
+#include "PellitonZAVIRavuruzedProd.h"
+#include "StandinServer.h"
+#include "model/EditionSettings.h"
+#include "platform/navigator/ViewNavigator.h"
+#include "platform/storage/PrivateStorage.h"
+#include "views/PellitonHomeView.h"
+
+#include "Comparison.h"
+#include "FirstFrame.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+int runApplication(int argc, char **argv, const QString &storage, const QString &gateway, const QString &root)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelliton-geography"));
+    EditionSettings::load();
+    platform::PrivateStorage::setRoot(storage);
+    EditionSettings::setValue(QStringLiteral("gateway"), gateway);
+    EditionSettings::setValue(QStringLiteral("prodUrl"), root);
+    EditionSettings::setValue(QStringLiteral("stagingUrl"), root);
+    platform::ViewNavigator::setTransitionDuration(250);
+    startupbench::FirstFrame watcher(
+        [](QObject *o) {
+            auto *home = qobject_cast<PellitonHomeView *>(o);
+            return home && !home->window()->findChild<QWidget *>(QStringLiteral("splashScreen"));
+        },
+        1500);
+    app.installEventFilter(&watcher);
+    PellitonZAVIRavuruzedProd window;
+    window.resize(320, 480);
+    window.show();
+    return app.exec();
+}
+
+struct ChildRun {
+    double frameNs = -1;
+    long frameKb = -1;
+    long settledKb = -1;
+};
+
+// Starts a child and waits, with this process's event loop running (the stand-in answers it), for
+// its reports.
+ChildRun startChild(const QString &program, const QStringList &arguments)
+{
+    ChildRun run;
+    QProcess child;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    QByteArray out;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
+        out += child.readAllStandardOutput();
+        while (out.contains('\n')) {
+            const qsizetype end = out.indexOf('\n');
+            const QList<QByteArray> words = out.left(end).split(' ');
+            out.remove(0, end + 1);
+            if (words.value(0) == "frame") {
+                run.frameNs = double(timer.nsecsElapsed());
+                run.frameKb = words.value(1).toLong();
+            } else if (words.value(0) == "settled") {
+                run.settledKb = words.value(1).toLong();
+            }
+        }
+    });
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start();
+    child.start(program, arguments);
+    loop.exec();
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+    }
+    return run;
+}
+
+std::map<std::string, std::vector<ChildRun>> &runs()
+{
+    static std::map<std::string, std::vector<ChildRun>> all;
+    return all;
+}
+
+standin::StandinServer *&server()
+{
+    static standin::StandinServer *s = nullptr;
+    return s;
+}
+
+// The bare app: a program of its own that links Qt Widgets alone.
+QString barePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
+}
+
+void startUp(benchmark::State &state, bool application)
+{
+    auto &mine = runs()[application ? "app" : "bare"];
+    for (auto _ : state) {
+        QTemporaryDir storage;
+        const QStringList arguments =
+            application ? QStringList{QStringLiteral("--child"), QStringLiteral("app"), storage.path(),
+                                      server()->gatewayUrl(), server()->rootUrl() + QStringLiteral("/")}
+                        : QStringList{};
+        const ChildRun run =
+            startChild(application ? QCoreApplication::applicationFilePath() : barePath(), arguments);
+        if (run.frameNs < 0) {
+            state.SkipWithError("the child showed no first frame");
+            break;
+        }
+        state.SetIterationTime(run.frameNs / 1e9);
+        mine.push_back(run);
+    }
+}
+
+class StartupReporter : public benchmark::ConsoleReporter
+{
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto frames = [](const std::vector<ChildRun> &list) {
+            std::vector<double> ns;
+            for (const ChildRun &r : list)
+                ns.push_back(r.frameNs);
+            return ns;
+        };
+        const auto &app = runs()["app"];
+        const auto &bare = runs()["bare"];
+        if (app.empty() || bare.empty())
+            return;
+        const double appMedian = benchpeer::percentile(frames(app), 0.5);
+        const double bareMedian = benchpeer::percentile(frames(bare), 0.5);
+        long peak = 0, peakAtFrame = 0;
+        for (const ChildRun &r : app) {
+            peak = std::max(peak, std::max(r.settledKb, r.frameKb));
+            peakAtFrame = std::max(peakAtFrame, r.frameKb);
+        }
+        std::printf("\n%-34s %12s\n", "", "median (ms)");
+        std::printf("%-34s %12.1f\n", "application, start to home frame", appMedian / 1e6);
+        std::printf("%-34s %12.1f\n", "bare Qt Widgets app, first frame", bareMedian / 1e6);
+        std::printf("start-up: %.2f times the bare app (goal: at most 1.5)\n", appMedian / bareMedian);
+        std::printf("peak memory: %.1f MB at the home frame, %.1f MB once settled (goal: under 45 MB)\n",
+                    double(peakAtFrame) / 1024, double(peak) / 1024);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--child") {
+        benchpeer::prepareHeadless();
+        if (argc >= 6)
+            return runApplication(argc, argv, QString::fromLocal8Bit(argv[3]),
+                                  QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
+        return 2;
+    }
+    benchpeer::prepareHeadless();
+    QCoreApplication app(argc, argv);
+    standin::StandinServer standin;
+    if (!standin.listen(0)) {
+        std::fprintf(stderr, "stand-in server did not start\n");
+        return 1;
+    }
+    server() = &standin;
+    benchmark::RegisterBenchmark("StartUp/bare", [](benchmark::State &s) { startUp(s, false); })
+        ->Iterations(15)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/application", [](benchmark::State &s) { startUp(s, true); })
+        ->Iterations(15)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    StartupReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
