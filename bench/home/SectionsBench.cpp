@@ -1,6 +1,7 @@
 // The sections page with many sections: the time from the sections' arrival (the gateway's
-// "POPULATE_SECTIONS") until the page is built, laid out and painted once, for 1000 and 5000
-// sections. The goal is 1000 sections in under 200 ms.
+// "POPULATE_SECTIONS") until the page is built, laid out and painted once, for 1000, 5000 and
+// 100 000 sections; the page shows at most ServerText::MAX_ROWS of them. The goal is 1000
+// sections in under 200 ms.
 #include "PellitonZAVIRavuruzedProd.h"
 #include "StandinServer.h"
 #include "components/PLButton.h"
@@ -10,6 +11,7 @@
 #include "model/EditionSettings.h"
 #include "model/HTTPService.h"
 #include "model/OneTimeOperations.h"
+#include "model/ServerText.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/navigator/Stage.h"
@@ -103,7 +105,7 @@ void sectionsPage(benchmark::State &state)
             const qint64 ns = timer.nsecsElapsed();
             state.SetIterationTime(double(ns) / 1e9);
             times.push_back(double(ns));
-            if (home()->sectionButtons().size() != count) {
+            if (home()->sectionButtons().size() != std::min<qsizetype>(count, ServerText::MAX_ROWS)) {
                 state.SkipWithError("the page does not hold every section");
                 break;
             }
@@ -140,6 +142,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Sections", sectionsPage)
         ->Arg(1000)
         ->Arg(5000)
+        ->Arg(100000)
         ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

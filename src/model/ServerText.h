@@ -16,7 +16,7 @@ public:
     static constexpr qsizetype MAX_ANSWER = 1000;
     static constexpr qsizetype MAX_EXPLANATION = 4000;
     // Rows shown in one list (sections, chart menu, papers); a longer list shows its first rows.
-    static constexpr qsizetype MAX_ROWS = 100;
+    static constexpr qsizetype MAX_ROWS = 1000;
 
     // At most `bound` UTF-16 units of `text`; a letter made of two units is never split.
     static QString cut(const QString &text, qsizetype bound);
