@@ -66,14 +66,24 @@ TEST(Records, TheEnumeratorGivesATagsFieldsInCharacterOrderFromOneStoredList)
     EXPECT_TRUE(Enumerator::create(second).keys().isSharedWith(Enumerator::descriptions().value(key)));
 }
 
+class ThreeNames : public Enumerable
+{
+public:
+    QString qualifiedClassName() const override { return QStringLiteral("test::ThreeNames"); }
+    QStringList declaredFieldNames() const override
+    {
+        return {QStringLiteral("ab"), QStringLiteral("a_b"), QStringLiteral("aB")};
+    }
+};
+
 TEST(Records, UpperCaseLettersSortBeforeTheUnderscoreAndItBeforeLowerCase)
 {
-    const Page page;
-    const QStringList keys = Enumerator::create(page).keys();
-    EXPECT_LT(keys.indexOf(QStringLiteral("dateCreated")), keys.indexOf(QStringLiteral("date_created_gmt")));
-    EXPECT_EQ(keys.first(), QStringLiteral("categories"));
-    EXPECT_EQ(keys.size(), 23);
-    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(Enumerator::create(ThreeNames()).keys(),
+              (QStringList{QStringLiteral("aB"), QStringLiteral("a_b"), QStringLiteral("ab")}));
+    const QStringList pageKeys = Enumerator::create(Page()).keys();
+    EXPECT_EQ(pageKeys.size(), 23);
+    EXPECT_EQ(pageKeys.indexOf(QStringLiteral("dateCreated")) + 1,
+              pageKeys.indexOf(QStringLiteral("date_created_gmt")));
 }
 
 TEST(Records, TheDumpListsEveryFieldInNameOrder)
