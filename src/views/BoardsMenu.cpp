@@ -14,6 +14,7 @@
 #include "platform/navigator/TabbedApplication.h"
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
+#include "views/ApplicationController.h"
 #include "views/BoardsMenuInnerClass0.h"
 #include "views/MCQBaseView.h"
 #include "views/PaperWebView.h"
@@ -39,15 +40,6 @@ const QString boardBarStyle = QStringLiteral(
     "QPushButton { background: #e6f6fb; color: #00597a; border: 1px solid #00a6d6; font-weight: bold;"
     " font-size: 15px; padding: 0; }"
     "QPushButton:checked { background: #00a6d6; color: white; }");
-
-// The application object keeps the run's controller; the screen takes it from there.
-PellitonFatController *applicationController(const QWidget *from)
-{
-    for (const QWidget *w = from; w; w = w->parentWidget())
-        if (auto *c = qobject_cast<PellitonFatController *>(w->property("fatCon").value<QObject *>()))
-            return c;
-    return nullptr;
-}
 
 } // namespace
 
@@ -203,7 +195,7 @@ void BoardsMenu::setUp()
                 app->setSelectedIndex(0);
         });
     } else {
-        _fatController = applicationController(this);
+        _fatController = views::applicationController(this);
         if (_fatController) {
             _httpService = _fatController->httpService();
             _httpService->addEventListener(GotPapersEvent::GOT_PAPERS, this,

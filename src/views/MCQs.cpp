@@ -18,6 +18,7 @@
 #include "platform/services/Sharing.h"
 #include "skins/VectorArt.h"
 #include "valueObjects/QuestionState.h"
+#include "views/Assignments.h"
 #include "views/MCQsHistoric.h"
 #include "views/QuizFormula.h"
 #include "views/Results.h"
@@ -399,7 +400,9 @@ void MCQs::cancelAsignment()
                _fatController->sectionTitle(), _fatController->questionNumber());
     trackEvent(QStringLiteral("gamePlay"), QStringLiteral("assignment quitGame"),
                _fatController->sectionTitle(), _fatController->score());
-    // The assignments screen belongs to the class dashboard, which this edition has switched off.
+    _navigated = true;
+    if (navigator())
+        navigator()->pushView<Assignments>();
 }
 
 void MCQs::contentAlert()

@@ -1245,24 +1245,28 @@ void PellitonHomeView::categoryPressed(PLButton *button)
     goMCQs();
 }
 
+void PellitonHomeView::keepMarkupRecords(QVariantList &rows)
+{
+    static const char *fields[] = {"QUESTION",    "EXPLANATION", "ANSWER",
+                                   "WRONG_ANS_3", "WRONG_ANS_1", "WRONG_ANS_2"};
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const QVariantMap row = rows.at(i).toMap();
+        bool markup = false;
+        for (const char *field : fields)
+            markup = markup || row.value(QLatin1String(field)).toString().startsWith(QLatin1Char('<'));
+        if (!markup)
+            rows.removeAt(i);
+    }
+}
+
 QVariantList PellitonHomeView::storeQuestions(const DataPersistence &storage, const QVariant &reply,
                                               const QuestionRequest &request)
 {
     QVariantList rows;
     if (reply.typeId() == QMetaType::QVariantList)
         rows = reply.toList();
-    if (Constants::TEST_MATH) {
-        static const char *fields[] = {"QUESTION",    "EXPLANATION", "ANSWER",
-                                       "WRONG_ANS_3", "WRONG_ANS_1", "WRONG_ANS_2"};
-        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-            const QVariantMap row = rows.at(i).toMap();
-            bool markup = false;
-            for (const char *field : fields)
-                markup = markup || row.value(QLatin1String(field)).toString().startsWith(QLatin1Char('<'));
-            if (!markup)
-                rows.removeAt(i);
-        }
-    }
+    if (Constants::TEST_MATH)
+        keepMarkupRecords(rows);
     randomisePositonings(rows);
     const QString suffix = request.sectionKey + request.board + request.tier1 + request.tier2;
     storage.saveData({QDateTime::currentDateTime()}, CATEGORY_UPDATE_FILENAME_PREFIX + suffix);

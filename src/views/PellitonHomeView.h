@@ -76,6 +76,8 @@ public:
     // Shuffles `list` in place from a new generator seeded with the milliseconds since the
     // application started (unless the in-order debug switch is on); returns it.
     static QVariantList &randomisePositonings(QVariantList &list);
+    // The formula debug switch's filter: drops every record none of whose texts begins with "<".
+    static void keepMarkupRecords(QVariantList &rows);
     // Milliseconds since the application started, as an unsigned 32-bit number.
     static std::uint32_t applicationMilliseconds();
 

@@ -105,8 +105,6 @@ void swipeAcross(platform::View *view, int direction);
 // questions whose 1-based number is in `missed`, and a swipe on.
 void playToEnd(QuizWorld &world, const QList<int> &missed = {});
 
-// The stored file `key` as the independent AMF peer (amf3-ts, tests/peers) reads it: its tagged
-// JSON, or an undefined value after a reported failure.
-QJsonValue readWithPeer(const QString &key);
+using testsupport::readWithPeer;
 
 } // namespace quiztest

@@ -6,8 +6,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -69,6 +76,41 @@ QString saveShot(const QImage &image, const QString &name, const QString &area)
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
     image.save(path);
     return path;
+}
+
+QJsonValue readWithPeer(const QString &key)
+{
+    const std::optional<QByteArray> bytes = platform::PrivateStorage::read(key);
+    if (!bytes) {
+        ADD_FAILURE() << "no stored file " << key.toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    const QString peers = testsupport::sourceDir() + QStringLiteral("/tests/peers");
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty() || !QFileInfo::exists(peers + QStringLiteral("/node_modules/amf3-ts/package.json"))) {
+        ADD_FAILURE() << "node or amf3-ts missing; run scripts/install-deps";
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QProcess peer;
+    peer.setWorkingDirectory(peers);
+    peer.start(node, {QStringLiteral("amf3-peer.js"), QStringLiteral("decode")});
+    if (!peer.waitForStarted(10000)) {
+        ADD_FAILURE() << "node did not start";
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    peer.write(bytes->toHex());
+    peer.closeWriteChannel();
+    if (!peer.waitForFinished(30000) || peer.exitCode() != 0) {
+        ADD_FAILURE() << "peer failed: " << peer.readAllStandardError().toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + peer.readAllStandardOutput() + "]", &error);
+    if (error.error != QJsonParseError::NoError) {
+        ADD_FAILURE() << "peer output is not JSON: " << error.errorString().toStdString();
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return doc.array().first();
 }
 
 } // namespace testsupport

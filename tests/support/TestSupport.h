@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,6 +38,10 @@ struct Seed {
     QByteArray bytes;
 };
 QList<Seed> readSeeds(const QString &target);
+
+// The stored file `key` as the independent AMF peer (amf3-ts, tests/peers) reads it: its tagged
+// JSON, or an undefined value after a reported failure.
+QJsonValue readWithPeer(const QString &key);
 
 // Folder of the source tree (for fixtures) and of the build tree (for built tools).
 QString sourceDir();

@@ -43,6 +43,11 @@ QString ClassDashboard::createUser(const QString &)
     return {};
 }
 
+void ClassDashboard::setUserName(const QString &, const QString &)
+{
+    unsupported(QStringLiteral("setUserName"));
+}
+
 QString ClassDashboard::createActivity(const QString &, const QString &)
 {
     unsupported(QStringLiteral("createActivity"));
@@ -100,6 +105,11 @@ QString RecordingClassDashboard::createUser(const QString &userName)
     const QString id = QStringLiteral("user%1").arg(_nextId++);
     calls << Call{QStringLiteral("createUser"), {userName, id}, {}};
     return id;
+}
+
+void RecordingClassDashboard::setUserName(const QString &userId, const QString &name)
+{
+    calls << Call{QStringLiteral("setUserName"), {userId, name}, {}};
 }
 
 QString RecordingClassDashboard::createActivity(const QString &userId, const QString &activityType)

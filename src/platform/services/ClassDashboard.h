@@ -25,6 +25,8 @@ public:
     virtual void validateClassCode(const QString &classCode);
     // Returns the new user's id (empty when unsupported).
     virtual QString createUser(const QString &userName);
+    // The name the class dashboard shows for a user.
+    virtual void setUserName(const QString &userId, const QString &name);
     virtual QString createActivity(const QString &userId, const QString &activityType);
     virtual void setActivityAssignment(const QString &activityId, const QString &assignmentId,
                                        const QString &groupCode);
@@ -58,6 +60,7 @@ public:
     void startApplication(const QString &applicationKey) override;
     void validateClassCode(const QString &classCode) override;
     QString createUser(const QString &userName) override;
+    void setUserName(const QString &userId, const QString &name) override;
     QString createActivity(const QString &userId, const QString &activityType) override;
     void setActivityAssignment(const QString &activityId, const QString &assignmentId,
                                const QString &groupCode) override;
