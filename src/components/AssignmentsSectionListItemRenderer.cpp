@@ -5,7 +5,6 @@
 #include "platform/text/TextBlock.h"
 
 #include <QApplication>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
@@ -149,20 +148,7 @@ void AssignmentsSectionListItemRenderer::paint(QPainter *painter, const QStyleOp
     painter->setOpacity(enabled ? 1 : 0.5);
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    const QRectF bar(0, 0, w, h - 3 * s);
-    painter->fillRect(bar, QColor(0x00, 0xBF, 0xE4));
-    const auto *list = qobject_cast<const SectionList *>(option.widget);
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool pressed = list && list->pressedRow() == index.row();
-    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-    if (enabled && selected && pressed) {
-        g.setColorAt(0, QColor(0, 0, 0, 51));
-        g.setColorAt(1, QColor(255, 255, 255, 26));
-    } else {
-        g.setColorAt(0, QColor(255, 255, 255, 51));
-        g.setColorAt(1, QColor(0, 0, 0, 26));
-    }
-    painter->fillRect(bar, g);
+    paintBar(painter, QRectF(0, 0, w, h - 3 * s), enabled && isPressedSelection(option, index));
     painter->fillRect(QRectF(0, h - 3 * s, w, 1), QColor(0, 0, 0, 102));
 
     painter->setRenderHint(QPainter::Antialiasing, true);

@@ -72,6 +72,26 @@ platform::TextBlock SectionListItemRenderer::label(const QModelIndex &index, dou
     return block;
 }
 
+bool SectionListItemRenderer::isPressedSelection(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *list = qobject_cast<const SectionList *>(option.widget);
+    return (option.state & QStyle::State_Selected) && list && list->pressedRow() == index.row();
+}
+
+void SectionListItemRenderer::paintBar(QPainter *painter, const QRectF &bar, bool reversed)
+{
+    painter->fillRect(bar, QColor(0x00, 0xBF, 0xE4));
+    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+    if (reversed) {
+        g.setColorAt(0, QColor(0, 0, 0, 51));
+        g.setColorAt(1, QColor(255, 255, 255, 26));
+    } else {
+        g.setColorAt(0, QColor(255, 255, 255, 51));
+        g.setColorAt(1, QColor(0, 0, 0, 26));
+    }
+    painter->fillRect(bar, g);
+}
+
 QSize SectionListItemRenderer::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const double s = sa();
@@ -97,20 +117,7 @@ void SectionListItemRenderer::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setRenderHint(QPainter::Antialiasing, false);
 
     if (isItemRow(index)) {
-        const QRectF bar(0, 0, w, h - s);
-        painter->fillRect(bar, QColor(0x00, 0xBF, 0xE4));
-        const auto *list = qobject_cast<const SectionList *>(option.widget);
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool pressed = list && list->pressedRow() == index.row();
-        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-        if (selected && pressed) {
-            g.setColorAt(0, QColor(0, 0, 0, 51));
-            g.setColorAt(1, QColor(255, 255, 255, 26));
-        } else {
-            g.setColorAt(0, QColor(255, 255, 255, 51));
-            g.setColorAt(1, QColor(0, 0, 0, 26));
-        }
-        painter->fillRect(bar, g);
+        paintBar(painter, QRectF(0, 0, w, h - s), isPressedSelection(option, index));
     }
     painter->fillRect(QRectF(0, h - s, w, 1), QColor(0, 0, 0, 102));
 

@@ -33,6 +33,10 @@ public:
     // The label of a row for a given row width, as it is drawn.
     platform::TextBlock label(const QModelIndex &index, double rowWidth) const;
     bool isItemRow(const QModelIndex &index) const;
+    // An item row's bar: the blue fill with its light-to-dark gradient, or dark-to-light
+    // (`reversed`) while a selected row is pressed.
+    static void paintBar(QPainter *painter, const QRectF &bar, bool reversed);
+    static bool isPressedSelection(const QStyleOptionViewItem &option, const QModelIndex &index);
     bool isHeaderRow(const QModelIndex &index) const;
 
 private:

@@ -15,6 +15,7 @@
 #include "views/PellitonHomeView.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -235,6 +236,17 @@ void AccountFormView::releaseFrame()
         _infoText->removeEventFilter(this);
     if (loginBut)
         loginBut->clearUp();
+}
+
+AccountFormView::MoveOnKey AccountFormView::moveOnKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return MoveOnKey::None;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    if (event->type() == QEvent::KeyPress)
+        return key == Qt::Key_Tab ? MoveOnKey::Swallow : MoveOnKey::None;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ? MoveOnKey::MoveOn
+                                                                               : MoveOnKey::None;
 }
 
 bool AccountFormView::eventFilter(QObject *watched, QEvent *event)

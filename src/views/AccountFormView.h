@@ -106,6 +106,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A key event of a field that moves on to the next one: the key-up of Enter, Return or Tab
+    // moves on; Tab's press is swallowed, so that Tab moves on at its key-up like the others and
+    // not by the window's own focus chain.
+    enum class MoveOnKey { None, Swallow, MoveOn };
+    static MoveOnKey moveOnKey(const QEvent *event);
+
 private:
     QToolButton *_backButton = nullptr;
     QToolButton *_homeButton = nullptr;

@@ -19,24 +19,11 @@
 #include "views/PellitonHomeView.h"
 #include "views/ThinScrollBar.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QUrl>
 
 #include <cmath>
-
-namespace {
-
-using Run = AccountFormView::Run;
-
-// Enter, Return and Tab move on from the name field.
-bool movesOn(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
-}
-
-} // namespace
 
 DashboardLogin::DashboardLogin(QWidget *parent) : AccountFormView(parent)
 {
@@ -163,19 +150,19 @@ void DashboardLogin::onOrientationChange()
     placeNotepad(landscape ? W / 2 + 20 * sx : W);
     const double padRight = _notepad->x() + _notepad->pageRight();
 
-    platform::TextFieldFormat format;
-    format.font = QStringLiteral("Helvetica");
-    format.size = _values.infoTextFontSize();
-    _infoText->setFormat(format);
-    const double textWidth = std::max(0.0, pageTextWidth() - SCROLL_BAR_WIDTH);
+    // The page's text, in its own scrolling area from the layout's top and height.
+    placeInfoText();
+    const double pageX = _infoText->x();
+    const double pageWidth = _infoText->fieldWidth();
+    const double textWidth = std::max(0.0, pageWidth - SCROLL_BAR_WIDTH);
     _infoText->setFieldWidth(textWidth);
     _infoText->setHtmlText(infoHtml(_values.infoTextFontSize()));
     _infoText->setPosition(0, 0);
     _textScroller->widget()->resize(
         HomeScreenOrientationValues::toWhole(std::ceil(textWidth)),
         HomeScreenOrientationValues::toWhole(std::ceil(_infoText->fieldHeight())));
-    _textScroller->setGeometry(HomeScreenOrientationValues::toWhole(pageTextX()), _values.textScrollerY(),
-                               HomeScreenOrientationValues::toWhole(pageTextWidth()),
+    _textScroller->setGeometry(HomeScreenOrientationValues::toWhole(pageX), _values.textScrollerY(),
+                               HomeScreenOrientationValues::toWhole(pageWidth),
                                std::max(0, _values.scrollerHeight()));
 
     // From the top: the connection graphic centred on the fields, the name, the class code.
@@ -184,10 +171,8 @@ void DashboardLogin::onOrientationChange()
     const int gap = HomeScreenOrientationValues::toWhole(_values.textFieldGap());
     placeConnected(width / 2.0, 0);
     const double fieldsY = _connected->shownHeight() + 5 * sy;
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(1, HomeScreenOrientationValues::toWhole(_values.infoTextFontSize())));
-    _userNameTf->setFont(font);
-    _classCodeTf->setFont(font);
+    _userNameTf->setFont(fieldFont());
+    _classCodeTf->setFont(fieldFont());
     _userNameTf->setGeometry(0, HomeScreenOrientationValues::toWhole(fieldsY), width, height);
     _classCodeTf->setGeometry(0, HomeScreenOrientationValues::toWhole(fieldsY) + height + gap, width, height);
     const int groupHeight = HomeScreenOrientationValues::toWhole(fieldsY) + 2 * height + gap;
@@ -322,16 +307,12 @@ void DashboardLogin::clearUp()
 
 bool DashboardLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _userNameTf &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Tab moves on at its key-up like the other keys, not by the window's own focus chain.
-        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab)
-            return true;
-        if (event->type() == QEvent::KeyRelease && movesOn(key)) {
+    if (watched == _userNameTf) {
+        const MoveOnKey key = moveOnKey(event);
+        if (key == MoveOnKey::MoveOn)
             changeField();
+        if (key != MoveOnKey::None)
             return true;
-        }
     }
     return AccountFormView::eventFilter(watched, event);
 }

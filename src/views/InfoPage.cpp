@@ -13,6 +13,7 @@
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Sharing.h"
+#include "views/Assignments.h"
 #include "views/DashboardLogin.h"
 #include "views/Login.h"
 #include "views/MCQBaseView.h"
@@ -228,6 +229,11 @@ void InfoPage::chooseButtons()
     if (Constants::ZZISH) {
         butLabels << CONNECT_DASHBOARD;
         butEventListeners << [this] { goDashboard(); };
+        // The way into the class's assignments, once a class has been joined.
+        if (!_fatController->dataPersistence()->readData(DashboardLogin::ZZISH_CREDENTIALS).isEmpty()) {
+            butLabels << ASSIGNMENTS;
+            butEventListeners << [this] { goAssignments(); };
+        }
     }
     butLabels << DOWNLOAD_SUBJECTS << FOLLOW_TWITTER << SHARE_FACEBOOK;
     butEventListeners << [this] { downloadSubjects(); } << [this] { followTwitter(); }
@@ -328,6 +334,12 @@ void InfoPage::goDashboard()
 {
     if (navigator())
         navigator()->pushView<DashboardLogin>(_fatController, platform::Transition::SlideRight);
+}
+
+void InfoPage::goAssignments()
+{
+    if (navigator())
+        navigator()->pushView<Assignments>(nullptr, platform::Transition::SlideRight);
 }
 
 void InfoPage::downloadSubjects()

@@ -33,6 +33,7 @@ public:
     static inline const QString LOG_OUT = QStringLiteral("Log out");
     static inline const QString CONNECT_DASHBOARD = QStringLiteral("Connect to Class Dashboard");
     static inline const QString DISCONNECT_DASHBOARD = QStringLiteral("Disconnect from Class Dashboard");
+    static inline const QString ASSIGNMENTS = QStringLiteral("View Class Assignments");
     static inline const QString DOWNLOAD_SUBJECTS = QStringLiteral("Download other subjects");
     static inline const QString FOLLOW_TWITTER = QStringLiteral("Follow us on Twitter");
     static inline const QString SHARE_FACEBOOK = QStringLiteral("Share on Facebook");
@@ -74,6 +75,7 @@ private:
     // --- handlers ---
     void goLogin();
     void goDashboard();
+    void goAssignments();
     void downloadSubjects();
     void followTwitter();
     void shareFacebook();

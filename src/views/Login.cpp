@@ -15,7 +15,6 @@
 #include "views/PellitonHomeView.h"
 #include "views/Register.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -36,12 +35,6 @@ QList<Run> loggedOutRuns()
         {QStringLiteral("\n\n")},
         {SIGN_UP_LEAD},
         {SIGN_UP, BLUE, false, true}};
-}
-
-// Enter, Return and Tab move on from the user name.
-bool movesOn(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
 }
 
 } // namespace
@@ -291,16 +284,12 @@ void Login::clearUp()
 
 bool Login::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _userNameTf &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Tab moves on at its key-up like the other keys, not by the window's own focus chain.
-        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab)
-            return true;
-        if (event->type() == QEvent::KeyRelease && movesOn(key)) {
+    if (watched == _userNameTf) {
+        const MoveOnKey key = moveOnKey(event);
+        if (key == MoveOnKey::MoveOn)
             changeField();
+        if (key != MoveOnKey::None)
             return true;
-        }
     }
     return AccountFormView::eventFilter(watched, event);
 }

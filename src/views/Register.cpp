@@ -10,7 +10,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/TextField.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -21,11 +21,6 @@ namespace {
 int whole(double v)
 {
     return HomeScreenOrientationValues::toWhole(v);
-}
-
-bool movesOn(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
 }
 
 constexpr int ROWS = 7;
@@ -312,16 +307,12 @@ bool Register::eventFilter(QObject *watched, QEvent *event)
     if (field && fields().contains(field)) {
         if (event->type() == QEvent::FocusIn)
             focusListener(field);
-        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        if (key && field != _passwordConfirm) {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            // Tab moves on at its key-up like the other keys, not by the window's own focus chain.
-            if (event->type() == QEvent::KeyPress && k->key() == Qt::Key_Tab)
-                return true;
-            if (event->type() == QEvent::KeyRelease && movesOn(k)) {
+        if (field != _passwordConfirm) {
+            const MoveOnKey key = moveOnKey(event);
+            if (key == MoveOnKey::MoveOn)
                 changeField();
+            if (key != MoveOnKey::None)
                 return true;
-            }
         }
     }
     return AccountFormView::eventFilter(watched, event);

@@ -2,9 +2,12 @@
 // and the screen driven in the whole application against the stand-in's assignments.
 #include "DashboardFixture.h"
 
+#include "views/InfoPage.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -385,14 +388,59 @@ TEST_F(AssignmentsScreen, QuittingARunningAssignmentReturnsToTheList)
     pressRow(screen, 0);
     MCQs *quiz = waitForView<MCQs>();
     ASSERT_NE(quiz, nullptr);
-    const QString activity = controller()->zzishActivity();
     quiz->homeBtn_clickHandler();
     ASSERT_TRUE(dialogs->close(52, 1)) << "Quit";
     Assignments *again = waitForView<Assignments>();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, screen);
+    EXPECT_EQ(app->navigator(0)->activeView(), again);
     EXPECT_TRUE(dashboardOperations().contains("stopActivity"));
     EXPECT_TRUE(waitForRows(again));
 }
+
+} // namespace
+
+namespace {
+
+struct HelpEntry {
+    const char *name;
+    bool zzish;
+    bool link;
+    bool shown;
+};
+
+class AssignmentsFromHelp : public DashboardFixture, public ::testing::WithParamInterface<HelpEntry>
+{
+};
+
+TEST_P(AssignmentsFromHelp, ButtonBelowTheClassDashboardButtonOnlyOnceJoined)
+{
+    const HelpEntry &c = GetParam();
+    EditionSettings::setValue(QStringLiteral("zzish"), c.zzish);
+    if (c.link)
+        storeLink("GEO456");
+    launch();
+    app->navigator(0)->pushView<InfoPage>(controller());
+    InfoPage *help = waitForView<InfoPage>();
+    ASSERT_NE(help, nullptr);
+    const QStringList labels = help->buttonLabels();
+    EXPECT_EQ(labels.contains(InfoPage::ASSIGNMENTS), c.shown);
+    if (!c.shown)
+        return;
+    const qsizetype at = labels.indexOf(InfoPage::ASSIGNMENTS);
+    ASSERT_GE(at, 1);
+    EXPECT_TRUE(labels[at - 1] == InfoPage::CONNECT_DASHBOARD ||
+                labels[at - 1] == InfoPage::DISCONNECT_DASHBOARD);
+    click(help->buttons().at(int(at)));
+    Assignments *screen = waitForView<Assignments>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->data(), nullptr) << "pushed with no data";
+    EXPECT_TRUE(waitForRows(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AssignmentsFromHelp,
+                         ::testing::Values(HelpEntry{"switchOff", false, true, false},
+                                           HelpEntry{"noClassLink", true, false, false},
+                                           HelpEntry{"joined", true, true, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,6 +1,8 @@
 // Pictures of the class-code screen and the assignments list for a person to look at.
 #include "DashboardFixture.h"
 
+#include "views/InfoPage.h"
+
 namespace {
 
 struct Orientation {
@@ -45,6 +47,12 @@ TEST_P(DashboardScreenshots, ClassCodeAndAssignments)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mainButton()->getText(), DashboardLogin::DISCONNECT_LABEL);
     testsupport::saveShot(shotOf(app.get()), "class-code-connected-" + suffix, "dashboard");
+    app->navigator(0)->popView();
+    ASSERT_NE(waitForView<PellitonHomeView>(), nullptr);
+
+    app->navigator(0)->pushView<InfoPage>(controller());
+    ASSERT_NE(waitForView<InfoPage>(), nullptr);
+    testsupport::saveShot(shotOf(app.get()), "help-joined-" + suffix, "dashboard");
     app->navigator(0)->popView();
     ASSERT_NE(waitForView<PellitonHomeView>(), nullptr);
 
