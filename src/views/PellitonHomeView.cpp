@@ -270,7 +270,9 @@ void PellitonHomeView::startTheFatController()
     const QVariantList classLink = storage->readData(DashboardLogin::ZZISH_CREDENTIALS);
     if (_fatController->zzishUser().isEmpty() && classLink.size() > 2 && Constants::ZZISH) {
         // The class link holds the display name, the class code and the account's user name.
-        const QString user = platform::ClassDashboard::instance()->createUser(classLink.at(2).toString());
+        platform::ClassDashboard *dashboard = platform::ClassDashboard::instance();
+        const QString user = dashboard->createUser(classLink.at(2).toString());
+        dashboard->setUserName(user, classLink.at(0).toString());
         _fatController->setZzishUser(user);
         _fatController->setZzishClassCode(classLink.at(1).toString());
     }

@@ -250,9 +250,13 @@ TEST_F(HomeFixture, ShortStoredListsReadSafely)
     EXPECT_FALSE(controller()->zzishUser().isEmpty());
     EXPECT_EQ(controller()->zzishClassCode(), QStringLiteral("CLASS1"));
     bool created = false;
-    for (const auto &c : dashboard->calls)
+    bool named = false;
+    for (const auto &c : dashboard->calls) {
         created = created || (c.operation == QLatin1String("createUser") && c.args.value(0) == "sam01");
+        named = named || (c.operation == QLatin1String("setUserName") && c.args.value(1) == "Sam");
+    }
     EXPECT_TRUE(created);
+    EXPECT_TRUE(named) << "the user is shown under the link's display name";
     platform::ClassDashboard::setInstance(new platform::ClassDashboard);
 }
 
