@@ -147,26 +147,29 @@ int main(int argc, char **argv)
     if (!folder.isValid() || !startPeer(*peer(), folder.path()))
         peer().reset();
 
-    const auto ms = benchmark::kMillisecond;
+    // Medians of five repetitions each, since the machine's load moves single runs by a fifth.
+    const auto repeated = [](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    };
     benchmark::RegisterBenchmark("Decode/dynamic", [](benchmark::State &s) {
         decode(s, data().dynamic, false);
-    })->Unit(ms);
+    })->Apply(repeated);
     benchmark::RegisterBenchmark("DecodeAndFree/dynamic", [](benchmark::State &s) {
         decode(s, data().dynamic, true);
-    })->Unit(ms);
+    })->Apply(repeated);
     benchmark::RegisterBenchmark("Decode/sealedInline", [](benchmark::State &s) {
         decode(s, data().sealedInline, false);
-    })->Unit(ms);
+    })->Apply(repeated);
     benchmark::RegisterBenchmark("DecodeAndFree/sealedInline", [](benchmark::State &s) {
         decode(s, data().sealedInline, true);
-    })->Unit(ms);
-    benchmark::RegisterBenchmark("Encode/dynamic", encode)->Unit(ms);
+    })->Apply(repeated);
+    benchmark::RegisterBenchmark("Encode/dynamic", encode)->Apply(repeated);
     benchmark::RegisterBenchmark("Node/JSON.parse", [](benchmark::State &s) { inNode(s, "json"); })
         ->UseManualTime()
-        ->Unit(ms);
+        ->Apply(repeated);
     benchmark::RegisterBenchmark("Node/amf3-ts", [](benchmark::State &s) { inNode(s, "amf3-ts"); })
         ->UseManualTime()
-        ->Unit(ms);
+        ->Apply(repeated);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -4,7 +4,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace benchpeer {
 
@@ -91,14 +93,24 @@ double nanoseconds(benchmark::TimeUnit unit)
 
 } // namespace
 
+TimesReporter::TimesReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+{}
+
 void TimesReporter::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration)
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
             continue;
-        std::string name = run.benchmark_name();
-        name = name.substr(0, name.find("/manual_time"));
+        // The name as registered, without what repetitions and manual timing add to it.
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty())
+            name += "/" + run.run_name.args;
+        if (!median && _medians.count(name))
+            continue;
+        if (median)
+            _medians.insert(name);
         _ns[name] = run.GetAdjustedRealTime() * nanoseconds(run.time_unit);
     }
 }

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,20 @@ private:
 // (not installed) or a failed answer skips the benchmark with a message naming `peerName`.
 void timeInPeer(benchmark::State &state, NodePeer *peer, const QByteArray &request, const char *peerName);
 
-// Prints as the console does and keeps each benchmark's mean real time per iteration, in
-// nanoseconds, under its name without the "/manual_time" suffix, for a table printed at the end.
+// Prints as the console does (in colour only on a terminal) and keeps each benchmark's real time
+// per iteration, in nanoseconds, under the name it was registered with, for a table printed at
+// the end: the median of its repetitions where it has them, else its mean.
 class TimesReporter : public benchmark::ConsoleReporter
 {
 public:
+    TimesReporter();
     void ReportRuns(const std::vector<Run> &runs) override;
 
 protected:
     std::map<std::string, double> _ns;
+
+private:
+    std::set<std::string> _medians;
 };
 
 } // namespace benchpeer
