@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"WrappedBold", "<b>bold</b> words in a narrow field", true, 13, false, false, 70.5},
         LayoutCase{"FractionalSize", "<font>0.35 m3 s-1</font>", true, 11.2},
         LayoutCase{"OtherFace", "Well done!", true, 18, false, false, 0, "marker"},
+        LayoutCase{"CentredWrapped", "<div align=\"center\">Rivers and coasts: erosion</div>", true, 12,
+                   false, false, 84},
+        LayoutCase{"CentredOneLine", "<div align=\"center\">AQA</div>", true, 16, false, false, 200},
+        LayoutCase{"RightWrapped", "<div align=\"right\">a <b>bold</b> label<br/>and more</div>", true, 13,
+                   false, false, 70},
+        LayoutCase{"CentredUnwrapped", "<div align=\"center\">no width</div>", true, 16},
         // Forms the direct layout leaves to the document still come out of it unchanged.
         LayoutCase{"Attributes", "<font color='#ff0000' size='20'>red</font> x", true, 16},
         LayoutCase{"Unbalanced", "<b>a<i>b</b>c", true, 16},

@@ -115,6 +115,7 @@ struct Run {
 struct Paragraph {
     QString text;
     std::vector<Run> runs;
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 // Characters that the document treats in ways of its own (tabs, breaks, other controls) send the
@@ -301,7 +302,9 @@ public:
             auto layout = std::make_unique<QTextLayout>(
                 p.text, layoutFont(request.format, request.format.bold, request.format.italic),
                 layoutDevice());
-            layout->setTextOption(option);
+            QTextOption paragraphOption = option;
+            paragraphOption.setAlignment(p.alignment);
+            layout->setTextOption(paragraphOption);
             layout->setCacheEnabled(true);
             QList<QTextLayout::FormatRange> formats;
             for (const Run &run : p.runs) {
@@ -433,10 +436,32 @@ private:
     QSizeF _size;
 };
 
+// Inline markup in one centred or right-aligned block (as aligned fields wrap their content),
+// for text that wraps at a width: the block's lines are aligned inside that width.
+std::optional<std::vector<Paragraph>> alignedParagraphs(const QString &html, const TextFormat &format)
+{
+    static const QLatin1String close("</div>");
+    for (const auto &[opening, alignment] :
+         {std::pair{QLatin1String("<div align=\"center\">"), Qt::Alignment(Qt::AlignHCenter)},
+          std::pair{QLatin1String("<div align=\"right\">"), Qt::Alignment(Qt::AlignRight)}}) {
+        if (!html.startsWith(opening) || !html.endsWith(close))
+            continue;
+        auto paragraphs =
+            inlineParagraphs(html.mid(opening.size(), html.size() - opening.size() - close.size()), format);
+        if (paragraphs)
+            paragraphs->front().alignment = alignment;
+        return paragraphs;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<Paragraph>> simpleParagraphs(const TextRequest &request)
 {
-    return request.html ? inlineParagraphs(request.content, request.format)
-                        : plainParagraphs(request.content, request.format);
+    if (!request.html)
+        return plainParagraphs(request.content, request.format);
+    if (request.wrapWidth > 0 && request.content.startsWith(QLatin1String("<div ")))
+        return alignedParagraphs(request.content, request.format);
+    return inlineParagraphs(request.content, request.format);
 }
 
 } // namespace

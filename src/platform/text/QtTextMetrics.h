@@ -36,7 +36,8 @@ private:
         bool operator()(const TextRequest &a, const TextRequest &b) const;
     };
 
-    static constexpr std::size_t CACHE_LIMIT = 256;
+    // Enough for a page of a thousand labels, each laid out again as its button settles.
+    static constexpr std::size_t CACHE_LIMIT = 2048;
     Engine _engine;
     mutable std::unordered_map<TextRequest, std::shared_ptr<const LaidOutText>, RequestHash, SameRequest>
         _cache;
