@@ -28,13 +28,23 @@ ScopedStorage::~ScopedStorage()
     platform::PrivateStorage::setRoot(QString());
 }
 
+// A pass of processEvents ends when its time is up, which on a busy machine can fall between a
+// step and the deleteLater() it posted (a screen's release as its transition ends), so each check
+// first lets the deferred deletions posted so far happen, as QTest::qWait does.
+static void deliverDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    deliverDeferredDeletes();
     while (!done()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        deliverDeferredDeletes();
         QThread::msleep(1);
     }
     return true;
