@@ -13,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "views/MCQBaseView.h"
 #include "views/PellitonHomeView.h"
+#include "views/ScreenSupport.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -43,9 +44,7 @@ QObject *AccountFormView::createReturnObject()
 
 QString AccountFormView::identity() const
 {
-    return QStringLiteral("%1@%2")
-        .arg(QString::fromLatin1(metaObject()->className()))
-        .arg(quintptr(this), 0, 16);
+    return views::identityOf(this);
 }
 
 bool AccountFormView::isCurrentView() const

@@ -22,6 +22,7 @@
 #include "views/MCQBaseView.h"
 #include "views/MCQs.h"
 #include "views/PellitonHomeView.h"
+#include "views/ScreenSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -72,7 +73,7 @@ QObject *Assignments::createReturnObject()
 
 QString Assignments::identity() const
 {
-    return QStringLiteral("Assignments@%1").arg(quintptr(this), 0, 16);
+    return views::identityOf(this);
 }
 
 bool Assignments::isCurrentView() const

@@ -18,6 +18,7 @@
 #include "views/Login.h"
 #include "views/MCQBaseView.h"
 #include "views/PellitonHomeView.h"
+#include "views/ScreenSupport.h"
 #include "views/ThinScrollBar.h"
 
 #include <QMouseEvent>
@@ -58,10 +59,7 @@ QString paragraph(const QString &heading, const QString &answer = QString())
 InfoPage::InfoPage(QWidget *parent) : platform::View(parent)
 {
     setObjectName(QStringLiteral("InfoPage"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x8a));
-    setPalette(p);
+    views::fillBackground(this, QColor(0x2f, 0x5d, 0x8a));
 }
 
 InfoPage::~InfoPage()
@@ -77,7 +75,7 @@ QObject *InfoPage::createReturnObject()
 
 QString InfoPage::identity() const
 {
-    return QStringLiteral("InfoPage@%1").arg(quintptr(this), 0, 16);
+    return views::identityOf(this);
 }
 
 void InfoPage::track(const QString &action) const
