@@ -237,15 +237,17 @@ void AccountFormView::releaseFrame()
         loginBut->clearUp();
 }
 
-AccountFormView::MoveOnKey AccountFormView::moveOnKey(const QEvent *event)
+bool AccountFormView::takeMoveOnKey(const QEvent *event, const std::function<void()> &moveOn)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return MoveOnKey::None;
+        return false;
     const int key = static_cast<const QKeyEvent *>(event)->key();
     if (event->type() == QEvent::KeyPress)
-        return key == Qt::Key_Tab ? MoveOnKey::Swallow : MoveOnKey::None;
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ? MoveOnKey::MoveOn
-                                                                               : MoveOnKey::None;
+        return key == Qt::Key_Tab;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+        return false;
+    moveOn();
+    return true;
 }
 
 bool AccountFormView::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class ConnectionSpinner;
 class NotepadStretch;
 class PellitonFatController;
@@ -107,10 +109,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // A key event of a field that moves on to the next one: the key-up of Enter, Return or Tab
-    // moves on; Tab's press is swallowed, so that Tab moves on at its key-up like the others and
-    // not by the window's own focus chain.
-    enum class MoveOnKey { None, Swallow, MoveOn };
-    static MoveOnKey moveOnKey(const QEvent *event);
+    // calls `moveOn`; Tab's press is swallowed, so that Tab moves on at its key-up like the others
+    // and not by the window's own focus chain. True when the event is one of these keys, which the
+    // field's filter then swallows.
+    static bool takeMoveOnKey(const QEvent *event, const std::function<void()> &moveOn);
 
 private:
     QToolButton *_backButton = nullptr;

@@ -307,12 +307,7 @@ void DashboardLogin::clearUp()
 
 bool DashboardLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _userNameTf) {
-        const MoveOnKey key = moveOnKey(event);
-        if (key == MoveOnKey::MoveOn)
-            changeField();
-        if (key != MoveOnKey::None)
-            return true;
-    }
+    if (watched == _userNameTf && takeMoveOnKey(event, [this] { changeField(); }))
+        return true;
     return AccountFormView::eventFilter(watched, event);
 }

@@ -284,12 +284,7 @@ void Login::clearUp()
 
 bool Login::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _userNameTf) {
-        const MoveOnKey key = moveOnKey(event);
-        if (key == MoveOnKey::MoveOn)
-            changeField();
-        if (key != MoveOnKey::None)
-            return true;
-    }
+    if (watched == _userNameTf && takeMoveOnKey(event, [this] { changeField(); }))
+        return true;
     return AccountFormView::eventFilter(watched, event);
 }

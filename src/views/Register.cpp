@@ -307,13 +307,8 @@ bool Register::eventFilter(QObject *watched, QEvent *event)
     if (field && fields().contains(field)) {
         if (event->type() == QEvent::FocusIn)
             focusListener(field);
-        if (field != _passwordConfirm) {
-            const MoveOnKey key = moveOnKey(event);
-            if (key == MoveOnKey::MoveOn)
-                changeField();
-            if (key != MoveOnKey::None)
-                return true;
-        }
+        if (field != _passwordConfirm && takeMoveOnKey(event, [this] { changeField(); }))
+            return true;
     }
     return AccountFormView::eventFilter(watched, event);
 }
