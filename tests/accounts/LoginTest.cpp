@@ -5,6 +5,7 @@
 #include "platform/services/Analytics.h"
 #include "views/InfoPage.h"
 
+#include <QNetworkReply>
 #include <QPointer>
 
 namespace {
@@ -360,7 +361,10 @@ TEST_F(LoginScreen, ALogOutIsNotUndoneByASilentReLoginStillUnderWay)
     ASSERT_TRUE(login);
     ASSERT_EQ(login->mainButton()->getText(), Login::LOG_OUT_LABEL);
     press(login->mainButton());
-    QTest::qWait(1000);
+    // The late reply has come back and been handled once no request of the app is left open
+    // (a finished reply is released right after its handler ran).
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return controller()->httpService()->findChildren<QNetworkReply *>().isEmpty(); }, 5000));
     EXPECT_TRUE(files().readData(PellitonHomeView::MEMBER_PROFILE_FILENAME).isEmpty());
     EXPECT_FALSE(keychain());
     EXPECT_EQ(login->shownInfo(), Info::LoggedOut);
