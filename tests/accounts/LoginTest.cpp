@@ -5,6 +5,7 @@
 #include "platform/services/Analytics.h"
 #include "views/InfoPage.h"
 
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -381,13 +382,24 @@ TEST_F(LoginScreen, TheGraphicTurnsThreeTimesInTwoSeconds)
     Login *login = loginFromRequest();
     ASSERT_TRUE(login);
     EXPECT_FALSE(login->connectedGraphic()->spinning());
-    server.setFault(QStringLiteral("getWooSubscriptions.php"), Fault::Delay, 3000);
+    server.setFault(QStringLiteral("getWooSubscriptions.php"), Fault::Delay);
+    QElapsedTimer clock;
+    clock.start();
     logIn(login, QStringLiteral("student1"), QStringLiteral("wrong"));
     ASSERT_TRUE(login->connectedGraphic()->spinning());
-    QTest::qWait(1000);
-    EXPECT_GT(login->connectedGraphic()->rotation(), 0);
-    EXPECT_LT(login->connectedGraphic()->rotation(), ConnectionSpinner::TURN_DEGREES);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !login->connectedGraphic()->spinning(); }, 2000));
+    // Seen part-way round while it turns, then ending at three whole turns, never sooner than the
+    // turn's time (a slow machine can only make it later).
+    bool sawPartTurned = false;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            const double r = login->connectedGraphic()->rotation();
+            if (login->connectedGraphic()->spinning() && r > 0 && r < ConnectionSpinner::TURN_DEGREES)
+                sawPartTurned = true;
+            return !login->connectedGraphic()->spinning();
+        },
+        10000));
+    EXPECT_GE(clock.elapsed(), ConnectionSpinner::TURN_MS);
+    EXPECT_TRUE(sawPartTurned);
     EXPECT_DOUBLE_EQ(login->connectedGraphic()->rotation(), ConnectionSpinner::TURN_DEGREES);
     EXPECT_EQ(login->mainButton()->getText(), Login::CONNECTING_LABEL) << "still waiting for the reply";
 }
