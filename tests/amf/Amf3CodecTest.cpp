@@ -138,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"string_leading_byte_order_mark_dropped", "09 05 01 06 09 ef bb bf 61 06 00",
                list({QStringLiteral("a"), QStringLiteral("a")}), false},
         Vector{"string_lone_byte_order_mark_reads_empty", "06 07 ef bb bf", QString(), false},
+        // ...but it was sent inline, so it holds reference 0 and "a" reference 1.
+        Vector{"string_lone_byte_order_mark_keeps_its_reference", "09 07 01 06 07 ef bb bf 06 03 61 06 02",
+               list({QString(), QStringLiteral("a"), QStringLiteral("a")}), false},
+        Vector{"member_named_by_referenced_byte_order_mark_ends_members",
+               "09 05 01 06 07 ef bb bf 0a 0b 01 03 61 04 01 00", list({QString(), map({{"a", 1}})}), false},
         Vector{"member_named_by_lone_byte_order_mark_ends_members", "0a 0b 01 03 61 04 01 07 ef bb bf",
                map({{"a", 1}}), false},
         // Anonymous sealed objects with their traits written again for each object.

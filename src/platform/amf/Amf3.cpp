@@ -148,11 +148,9 @@ qsizetype Amf3Reader::readStringIndex()
     if (length == 0 || !_c.fits(length, 1, "length"))
         return -1;
     const QByteArrayView utf8 = _c.take(length);
-    QString s = _arena.make(utf8, _c.remaining());
-    // A lone byte-order mark reads as the empty string, which never enters the table.
-    if (s.isEmpty())
-        return -1;
-    _strings.append(std::move(s));
+    // A lone byte-order mark reads as the empty string; it still takes its place in the table, as
+    // it does in the writer's, so the references after it keep their meaning.
+    _strings.append(_arena.make(utf8, _c.remaining()));
     return _strings.size() - 1;
 }
 
@@ -242,7 +240,7 @@ QVariant Amf3Reader::readArray(int depth)
         const qsizetype name = readStringIndex();
         if (_c.failed())
             return {};
-        if (name < 0)
+        if (name < 0 || _strings[name].isEmpty())
             break;
         QVariant value = readValue(depth + 1);
         if (_c.failed())
@@ -363,7 +361,7 @@ QVariant Amf3Reader::readObject(int depth)
             const qsizetype name = readStringIndex();
             if (_c.failed())
                 return {};
-            if (name < 0)
+            if (name < 0 || _strings[name].isEmpty())
                 break;
             QVariant value = readValue(depth + 1);
             if (_c.failed())
