@@ -19,15 +19,19 @@ macro(pel_subdirectories)
   endforeach()
 endmacro()
 
-# pel_glob_library(name DIRS d1 d2 ... LIBS l1 l2 ...): a static library of every .cpp/.h in the
-# given folders (relative to the current source folder); an interface library while they are empty.
+# pel_glob_library(name DIRS d1 d2 ... LIBS l1 l2 ... [EXCLUDE regex]): a static library of every
+# .cpp/.h in the given folders (relative to the current source folder) but those whose path matches
+# EXCLUDE; an interface library while they are empty.
 function(pel_glob_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;QRC" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LIBS;QRC" ${ARGN})
   set(sources)
   foreach(d ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
     list(APPEND sources ${found})
   endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
     set(all)
@@ -35,6 +39,9 @@ function(pel_glob_library name)
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
       list(APPEND all ${found})
     endforeach()
+    if(ARG_EXCLUDE)
+      list(FILTER all EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     add_library(${name} STATIC ${all} ${ARG_QRC})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     pel_warnings(${name})

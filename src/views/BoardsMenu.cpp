@@ -17,7 +17,6 @@
 #include "views/ApplicationController.h"
 #include "views/BoardsMenuInnerClass0.h"
 #include "views/MCQBaseView.h"
-#include "views/PaperWebView.h"
 #include "views/PellitonHomeView.h"
 
 #include <QDateTime>
@@ -25,8 +24,6 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
 
 #include <algorithm>
 
@@ -291,42 +288,45 @@ void BoardsMenu::openPaper(int row)
     if (_paperView)
         closePaperView();
     const QString paperUrl = data.value(QStringLiteral("url")).toString();
-    if (!PaperWebView::isWebAddress(QUrl(paperUrl))) {
+    if (!PaperViewModule::isWebAddress(QUrl(paperUrl))) {
+        paperFailed();
+        return;
+    }
+    QString why;
+    PaperViewModule *module = PaperViewModule::instance(&why);
+    if (!module) {
+        qWarning("the paper view cannot be loaded: %s", qPrintable(why));
         paperFailed();
         return;
     }
     if (!_profile)
-        _profile = PaperWebView::makeProfile(this);
-    QWidget *stage = window();
-    _paperView = new PaperWebView(_profile, stage);
-    _paperView->hide();
-    connect(_paperView->page(), &QWebEnginePage::loadingChanged, this, &BoardsMenu::paperLoading);
-    connect(_paperView->page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (status != QWebEnginePage::NormalTerminationStatus)
-                    paperFailed();
-            });
-    _paperView->load(QUrl(viewerAddress(paperUrl)));
+        _profile = module->makeProfile(this);
+    const int ticket = ++_paperTicket;
+    _paperView = module->makeView(_profile, window(), this, [this, ticket](PaperLoad load) {
+        if (ticket == _paperTicket)
+            paperLoading(load);
+    });
+    module->load(_paperView, QUrl(viewerAddress(paperUrl)));
     _busy->show();
     _busy->raise();
 }
 
-void BoardsMenu::paperLoading(const QWebEngineLoadingInfo &info)
+void BoardsMenu::paperLoading(PaperLoad load)
 {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    switch (load) {
+    case PaperLoad::Succeeded:
         paperLoaded();
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case PaperLoad::Failed:
         paperFailed();
         break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case PaperLoad::Stopped:
         // A navigation that the page refused: a shown paper stays as it is; a paper that never
         // arrived (its address led away from the web) is a failure.
         if (!_paperShown)
             paperFailed();
         break;
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case PaperLoad::Started:
         break;
     }
 }
@@ -357,8 +357,8 @@ void BoardsMenu::closePaperView()
 {
     if (_paperView) {
         // A reply or a finished load of the view that goes must not reach the screen.
+        ++_paperTicket;
         disconnect(_paperView, nullptr, this, nullptr);
-        disconnect(_paperView->page(), nullptr, this, nullptr);
         _paperView->hide();
         _paperView->deleteLater();
         _paperView = nullptr;

@@ -3,7 +3,7 @@
 #include "model/BoardsMenuOrientationValues.h"
 #include "model/CollectionOfBoardPapers.h"
 #include "platform/navigator/View.h"
-#include "views/PaperWebView.h"
+#include "views/PaperViewModule.h"
 
 #include <QPointer>
 #include <QRect>
@@ -15,11 +15,10 @@
 class ButtonBar;
 class DataPersistence;
 class HTTPService;
+class PaperWebView;
 class PellitonFatController;
 class QProgressBar;
 class QToolButton;
-class QWebEngineLoadingInfo;
-class QWebEngineProfile;
 class SectionList;
 
 namespace platform {
@@ -67,7 +66,9 @@ public:
     SectionList *papersList() const { return _list; }
     QProgressBar *busyIndicator() const { return _busy; }
     QToolButton *closeButton() const { return _closeButton; }
-    PaperWebView *paperView() const { return _paperView; }
+    // The paper's web view while one is open or loading. It belongs to the paper-view module, which
+    // defines this in views/PaperWebView.h; the screen itself knows the view as a widget.
+    inline PaperWebView *paperView() const;
     bool paperShown() const { return _paperShown; }
     // The rectangle of the stage that a shown paper covers.
     static QRect paperRect();
@@ -87,7 +88,7 @@ private:
     void boardBarChanged(int index);
     void papersArrived(const platform::Event &event);
     void rebuildList(const CollectionOfBoardPapers &collection);
-    void paperLoading(const QWebEngineLoadingInfo &info);
+    void paperLoading(PaperLoad load);
     void paperLoaded();
     void paperFailed();
     void handleResize();
@@ -106,8 +107,10 @@ private:
     QProgressBar *_busy = nullptr;
     QToolButton *_closeButton = nullptr;
     QWidget *_closeHolder = nullptr;
-    QPointer<PaperWebView> _paperView;
-    QPointer<QWebEngineProfile> _profile;
+    QPointer<QWidget> _paperView;
+    QPointer<QObject> _profile;
+    // Counts the paper views made: a view's load changes count only while it is the latest one.
+    int _paperTicket = 0;
     bool _paperShown = false;
     int _tabIndex = -1;
 };

@@ -1,6 +1,7 @@
 #include "views/PaperWebView.h"
 
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -33,13 +34,6 @@ PaperWebView::PaperWebView(QWebEngineProfile *profile, QWidget *parent) : QWebEn
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-bool PaperWebView::isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 QWebEngineProfile *PaperWebView::makeProfile(QObject *parent)
 {
     // No storage name: off the record, so no cache or cookies reach the disk.
@@ -49,4 +43,45 @@ QWebEngineProfile *PaperWebView::makeProfile(QObject *parent)
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest *download) { download->cancel(); });
     return profile;
+}
+
+QObject *PaperViewPlugin::makeProfile(QObject *parent)
+{
+    return PaperWebView::makeProfile(parent);
+}
+
+QWidget *PaperViewPlugin::makeView(QObject *profile, QWidget *parent, QObject *context,
+                                   std::function<void(PaperLoad)> changed)
+{
+    auto *view = new PaperWebView(qobject_cast<QWebEngineProfile *>(profile), parent);
+    view->hide();
+    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, context,
+                     [changed](const QWebEngineLoadingInfo &info) {
+                         switch (info.status()) {
+                         case QWebEngineLoadingInfo::LoadStartedStatus:
+                             changed(PaperLoad::Started);
+                             break;
+                         case QWebEngineLoadingInfo::LoadSucceededStatus:
+                             changed(PaperLoad::Succeeded);
+                             break;
+                         case QWebEngineLoadingInfo::LoadFailedStatus:
+                             changed(PaperLoad::Failed);
+                             break;
+                         case QWebEngineLoadingInfo::LoadStoppedStatus:
+                             changed(PaperLoad::Stopped);
+                             break;
+                         }
+                     });
+    QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, context,
+                     [changed](QWebEnginePage::RenderProcessTerminationStatus status) {
+                         if (status != QWebEnginePage::NormalTerminationStatus)
+                             changed(PaperLoad::Failed);
+                     });
+    return view;
+}
+
+void PaperViewPlugin::load(QWidget *view, const QUrl &url)
+{
+    if (auto *paper = qobject_cast<PaperWebView *>(view))
+        paper->load(url);
 }
