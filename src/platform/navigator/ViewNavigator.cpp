@@ -150,6 +150,11 @@ void ViewNavigator::finishTransition()
 {
     emit transitionEnd();
     if (_leaving) {
+        // Qt repaints the rectangle a deleted child covered even when the child was hidden, and
+        // the view now shown covers the same rectangle: without this the whole screen would be
+        // painted a second time right after the transition.
+        if (_leaving->isHidden())
+            _leaving->setGeometry(QRect());
         _leaving->deleteLater();
         _leaving = nullptr;
     }
