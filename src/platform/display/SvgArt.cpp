@@ -98,6 +98,8 @@ QByteArray rasterKey(const QSvgRenderer &renderer, QSize size, const QColor &tin
     return key;
 }
 
+constexpr int COPY_BAND_ROWS = 32;
+
 // Renders the picture as the painter would, into pixels kept for the next paint at the same device
 // size and sub-pixel offset, and copies those pixels into place. Rotated or sheared painters draw
 // directly.
@@ -136,7 +138,14 @@ void paintUntinted(QPainter &painter, QSvgRenderer &renderer, const QRectF &targ
     }
     painter.save();
     painter.resetTransform();
-    painter.drawImage(origin, *image);
+    // Qt hands the copy of a picture of more than a few dozen rows to its thread pool, and for
+    // pictures of this size waking the pool's threads costs more than the copy itself: they are
+    // copied in bands that stay on this thread. The pixels are the same either way.
+    for (int top = 0; top < image->height(); top += COPY_BAND_ROWS) {
+        const int rows = std::min(COPY_BAND_ROWS, image->height() - top);
+        painter.drawImage(QPointF(origin.x(), origin.y() + top), *image,
+                          QRectF(0, top, image->width(), rows));
+    }
     painter.restore();
 }
 
