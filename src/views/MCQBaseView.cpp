@@ -19,6 +19,9 @@
 #include "views/ScreenSupport.h"
 #include "views/ThinScrollBar.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollArea>
@@ -88,6 +91,26 @@ private:
     double _scale = 1;
 };
 
+// The action bar's pictures, each read from its SVG file and drawn at a size once per run instead
+// of on every screen that shows it. The application owns them: icon engines must not outlive it.
+class BarIcons : public QObject
+{
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> icons;
+};
+
+QIcon barIcon(const QString &art)
+{
+    static QPointer<BarIcons> cache;
+    if (!cache)
+        cache = new BarIcons(QCoreApplication::instance());
+    auto found = cache->icons.constFind(art);
+    if (found == cache->icons.constEnd())
+        found = cache->icons.insert(art, QIcon(assets::artFile(art)));
+    return *found;
+}
+
 } // namespace
 
 MCQBaseView::MCQBaseView(QWidget *parent) : platform::View(parent)
@@ -122,7 +145,7 @@ QToolButton *MCQBaseView::makeBarButton(const QString &name, const QString &labe
     button->setAccessibleName(label);
     button->setAutoRaise(true);
     if (!art.isEmpty())
-        button->setIcon(QIcon(assets::artFile(art)));
+        button->setIcon(barIcon(art));
     return button;
 }
 
