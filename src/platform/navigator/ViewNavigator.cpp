@@ -94,10 +94,13 @@ void ViewNavigator::present(View *view, View *leaving, Transition transition)
     _active = view;
     _transitioning = true;
     refreshActionBar();
-    view->show();
+    // The view builds its pieces before it is shown, so that they are shown once with it instead
+    // of one by one on screen, each putting its rectangle up for repainting.
     view->attach(this);
-    // The view may have navigated again from creationComplete; only the current one activates.
+    // The view may have navigated again from creationComplete; only the current one is shown and
+    // activates.
     if (_active == view) {
+        view->show();
         view->activate();
         emit viewChanged(view);
     }
