@@ -389,6 +389,9 @@ void fill(QTextDocument &doc, const TextRequest &request)
         doc.setHtml(preWrapped(pixelFontSizes(request.content, size)));
     else
         doc.setPlainText(request.content);
+    // The glyphs shaped while laying out are kept for painting, which would shape them again.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
     doc.setTextWidth(request.wrapWidth > 0 ? request.wrapWidth : -1);
 }
 
