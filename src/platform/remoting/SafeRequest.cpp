@@ -50,10 +50,14 @@ QNetworkReply *guard(QNetworkReply *reply, const ReplyLimits &limits)
 QNetworkRequest makeSafeRequest(const QUrl &url, int idleTimeoutMs)
 {
     QNetworkRequest request(url);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
+    // Only https needs the TLS settings; asking for them loads and starts the TLS library, which
+    // a plain http request (and a start-up against one) should not wait for.
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setProtocol(QSsl::TlsV1_2OrLater);
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(tls);
+    }
     // Each redirect waits for the guard's verdict; a request sent without the guard follows none.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
