@@ -1,6 +1,7 @@
 // The bare Qt Widgets app of the start-up comparison: a window with a label and a button, linked
 // against Qt Widgets alone. It reports its first frame as the application's child does.
 #include "FirstFrame.h"
+#include "QuietPlatform.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchpeer::usePrivateRuntimeDir();
+    benchpeer::quietPlatformMessages();
     QApplication app(argc, argv);
     QWidget window;
     startupbench::FirstFrame watcher([&window](QObject *o) { return o == &window; }, 0);

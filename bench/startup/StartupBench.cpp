@@ -27,6 +27,8 @@
 #include <map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 int runApplication(int argc, char **argv, const QString &storage, const QString &gateway, const QString &root)
@@ -136,6 +138,8 @@ void startUp(benchmark::State &state, bool application)
 class StartupReporter : public benchmark::ConsoleReporter
 {
 public:
+    // In colour only on a terminal, as the other comparisons print.
+    StartupReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void Finalize() override
     {
         ConsoleReporter::Finalize();

@@ -1,4 +1,5 @@
 #include "Comparison.h"
+#include "QuietPlatform.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@ void prepareHeadless()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    usePrivateRuntimeDir();
+    quietPlatformMessages();
 }
 
 double percentile(std::vector<double> values, double p)

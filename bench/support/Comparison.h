@@ -16,8 +16,8 @@
 
 namespace benchpeer {
 
-// Chooses the headless platform (unless one is set) and test paths; call before the application
-// object is made.
+// Chooses the headless platform (unless one is set), test paths, a private runtime folder and quiet
+// platform notes (QuietPlatform.h); call before the application object is made.
 void prepareHeadless();
 
 // The value at fraction `p` of `values` (0.5: the median, 0.9: the 90th percentile); 0 when empty.

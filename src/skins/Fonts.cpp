@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QStringList>
 
 // Resources of a static library are brought in by name, outside any namespace.
@@ -26,6 +27,17 @@ constexpr Alias aliases[] = {
     {"chalkDuster", "Humor Sans"}, {"marker", "Comic Neue"},
 };
 
+// Registers the face in resource `path`. The fonts are stored uncompressed, so the database reads
+// them where they lie in the executable, without a copy of every file to the heap.
+int addFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    return QFontDatabase::addApplicationFont(path);
+}
+
 } // namespace
 
 bool registerFonts()
@@ -36,7 +48,7 @@ bool registerFonts()
         for (const char *file :
              {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "Roboto-Regular.ttf",
               "Roboto-Bold.ttf", "ComicNeue-Regular.otf", "Humor-Sans.ttf", "LeckerliOne-Regular.ttf"}) {
-            if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0) {
+            if (addFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0) {
                 qWarning("bundled font %s could not be loaded", file);
                 all = false;
             }
