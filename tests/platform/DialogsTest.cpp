@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,58 @@ TEST(Dialogs, DesktopDialogBelongsToTheWindowNotYetShownAndReplacesItsOpenCopy)
     EXPECT_EQ(openBoxes().size(), 3);
     Dialogs::instance()->dismiss(0);
     Dialogs::instance()->dismiss(48);
+}
+
+// Records, at each paint of a window, whether a message box was already on screen.
+class PaintWatcher : public QObject
+{
+public:
+    QList<bool> boxShownAtPaint;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            bool shown = false;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                    shown = true;
+            boxShownAtPaint << shown;
+        }
+        return false;
+    }
+};
+
+TEST(Dialogs, ADialogAskedForBeforeItsWindowShowsOpensAfterTheWindowsFirstFrame)
+{
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+    QWidget window;
+    window.resize(320, 480);
+    PaintWatcher watcher;
+    window.installEventFilter(&watcher);
+    Dialogs::instance()->showAlert(48, "We're building a GCSE revision community!", "Please log in", {"OK"});
+    window.show();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        return box != nullptr;
+    }));
+    ASSERT_FALSE(watcher.boxShownAtPaint.isEmpty());
+    EXPECT_FALSE(watcher.boxShownAtPaint.first());
+    EXPECT_EQ(box->parentWidget(), &window);
+    // Dismissed before it opened, a dialog never opens.
+    Dialogs::instance()->dismiss(48);
+    window.hide();
+    Dialogs::instance()->showAlert(49, "Log in", "text", {"OK"});
+    Dialogs::instance()->dismiss(49);
+    window.show();
+    QTest::qWait(100);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *b = qobject_cast<QMessageBox *>(w);
+        EXPECT_FALSE(b && b->isVisible() && b->property("pellitonDialogId").toInt() == 49);
+    }
 }
 
 TEST(Dialogs, ABoxOfSeveralButtonsClosesAsACancellingAndEscapePressesALonelyButton)

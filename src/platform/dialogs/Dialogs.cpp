@@ -39,6 +39,61 @@ protected:
     }
 };
 
+const char *dialogIdProperty = "pellitonDialogId";
+const char *pendingProperty = "pellitonDialogPending";
+
+// A dialog asked for before its window is shown opens once the window has drawn its first frame:
+// the window then has its place and size, so the dialog opens centred over it, and the window's
+// first frame does not wait for the dialog to be laid out and drawn. A window still hidden when
+// the event loop runs, or one that draws nothing for a while, gets its dialog all the same.
+class ShowAfterFirstFrame : public QObject
+{
+public:
+    ShowAfterFirstFrame(QMessageBox *box, QWidget *owner) : QObject(box), _box(box), _owner(owner)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!_owner || !_owner->isVisible())
+                release();
+        });
+        QTimer::singleShot(longestWaitMs, this, [this] { release(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Released on the next turn of the loop, once the frame being drawn is finished.
+        if (!_frameSeen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == _owner) {
+            _frameSeen = true;
+            QTimer::singleShot(0, this, [this] { release(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int longestWaitMs = 500;
+
+    void release()
+    {
+        if (_released)
+            return;
+        _released = true;
+        qApp->removeEventFilter(this);
+        if (_box->property(pendingProperty).toBool()) {
+            _box->setProperty(pendingProperty, false);
+            _box->show();
+            _box->raise();
+        }
+        deleteLater();
+    }
+
+    QMessageBox *_box;
+    QPointer<QWidget> _owner;
+    bool _frameSeen = false;
+    bool _released = false;
+};
+
 } // namespace
 
 Dialogs *Dialogs::instance()
@@ -83,9 +138,6 @@ void Dialogs::reportCancelled(int id)
 {
     emit cancelled(id);
 }
-
-static const char *dialogIdProperty = "pellitonDialogId";
-static const char *pendingProperty = "pellitonDialogPending";
 
 void DesktopDialogBackend::show(const DialogRequest &request)
 {
@@ -140,16 +192,8 @@ void DesktopDialogBackend::show(const DialogRequest &request)
             Dialogs::instance()->reportCancelled(id);
     });
     if (owner && !owner->isVisible()) {
-        // Shown once the event loop runs, when the window has its place and size, so that the
-        // dialog opens centred over it.
         box->setProperty(pendingProperty, true);
-        QTimer::singleShot(0, box, [box] {
-            if (!box->property(pendingProperty).toBool())
-                return;
-            box->setProperty(pendingProperty, false);
-            box->show();
-            box->raise();
-        });
+        new ShowAfterFirstFrame(box, owner);
         return;
     }
     box->show();
