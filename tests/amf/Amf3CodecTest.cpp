@@ -298,6 +298,25 @@ TEST(Amf3Codec, NestedTypedRecordsRoundTrip)
     EXPECT_EQ(e.bytes.count("Point"), 1);
 }
 
+TEST(Amf3Codec, MembersBuiltForEachRecordAreNotTakenForOneAnother)
+{
+    // Each shelf's point list is built afresh while it is written and is gone after it; the next
+    // one may be built at the same address, and must still be written as a list of its own.
+    amftest::registerTestClasses();
+    QVariantList shelves;
+    for (int i = 0; i < 6; ++i)
+        shelves.append(
+            QVariant::fromValue(Shelf{QStringLiteral("s%1").arg(i), {{i, i + 1}, {i * 2, i * 3}}}));
+    const EncodeResult e = encodeAmf3(shelves);
+    ASSERT_TRUE(e.ok()) << e.error.toStdString();
+    const DecodeResult d = decodeAmf3(e.bytes);
+    ASSERT_TRUE(d.ok()) << d.error.toStdString();
+    const QVariantList back = d.value.toList();
+    ASSERT_EQ(back.size(), shelves.size());
+    for (qsizetype i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i].value<Shelf>(), shelves[i].value<Shelf>()) << "shelf " << i;
+}
+
 TEST(Amf3Codec, UnregisteredAliasReadsAsMap)
 {
     amftest::registerTestClasses();

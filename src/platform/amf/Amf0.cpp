@@ -169,7 +169,7 @@ bool Amf0Writer::writeSwitched(const QVariant &v, int depth)
 {
     putU8(_out, AvmPlus);
     if (!_amf3)
-        _amf3.emplace(_out);
+        _amf3.emplace(_out, Amf3Writer::Values::MayBeTemporary);
     if (!_amf3->writeValue(v, depth))
         return fail(_amf3->error());
     return true;

@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <numeric>
@@ -382,6 +385,149 @@ QVariant Amf3Reader::readObject(int depth)
     return result;
 }
 
+namespace {
+
+inline quint64 read64(const char *p)
+{
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline quint64 read32(const char *p)
+{
+    quint32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Short strings, the most common, are compared without a call: two overlapping reads each.
+bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    if (n >= 8 && n <= 16)
+        return read64(a) == read64(b) && read64(a + n - 8) == read64(b + n - 8);
+    if (n >= 4 && n < 8)
+        return read32(a) == read32(b) && read32(a + n - 4) == read32(b + n - 4);
+    return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+}
+
+// The hash of the writer's string table: 64-bit words multiplied into 128 bits and the halves
+// folded together, 16 bytes a step (three independent steps at a time on long strings), seeded
+// per writer. Only equal hashes are compared byte for byte, so its quality costs time, never a
+// wrong reference.
+#if defined(__SIZEOF_INT128__)
+constexpr quint64 HashK0 = 0x9E3779B97F4A7C15ull;
+constexpr quint64 HashK1 = 0xC2B2AE3D27D4EB4Full;
+constexpr quint64 HashK2 = 0x165667B19E3779F9ull;
+constexpr quint64 HashK3 = 0xD6E8FEB86659FD93ull;
+// The compilers' 128-bit integer; __extension__ says it is meant.
+__extension__ typedef unsigned __int128 Wide;
+
+inline quint64 fold(quint64 a, quint64 b)
+{
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<quint64>(product) ^ static_cast<quint64>(product >> 64);
+}
+
+size_t hashUtf8(const char *p, qsizetype n, quint64 seed)
+{
+    quint64 a = 0;
+    quint64 b = 0;
+    if (n <= 16) {
+        if (n >= 8) {
+            a = read64(p);
+            b = read64(p + n - 8);
+        } else if (n >= 4) {
+            a = read32(p);
+            b = read32(p + n - 4);
+        } else if (n > 0) {
+            a = (quint64(quint8(p[0])) << 16) | (quint64(quint8(p[n / 2])) << 8) | quint8(p[n - 1]);
+        }
+    } else {
+        qsizetype left = n;
+        if (left > 48) {
+            quint64 second = seed;
+            quint64 third = seed;
+            do {
+                seed = fold(read64(p) ^ HashK1, read64(p + 8) ^ seed);
+                second = fold(read64(p + 16) ^ HashK2, read64(p + 24) ^ second);
+                third = fold(read64(p + 32) ^ HashK3, read64(p + 40) ^ third);
+                p += 48;
+                left -= 48;
+            } while (left > 48);
+            seed ^= second ^ third;
+        }
+        while (left > 16) {
+            seed = fold(read64(p) ^ HashK1, read64(p + 8) ^ seed);
+            p += 16;
+            left -= 16;
+        }
+        // The last 16 bytes, overlapping what came before.
+        a = read64(p + left - 16);
+        b = read64(p + left - 8);
+    }
+    const Wide product = static_cast<Wide>(a ^ HashK1) * (b ^ seed);
+    return fold(static_cast<quint64>(product) ^ HashK0 ^ static_cast<quint64>(n),
+                static_cast<quint64>(product >> 64) ^ HashK1);
+}
+#else
+size_t hashUtf8(const char *p, qsizetype n, quint64 seed)
+{
+    return qHashBits(p, static_cast<size_t>(n), static_cast<size_t>(seed));
+}
+#endif
+
+// Asks for the first bytes of a string value's text ahead of reading it.
+void prefetchText(const QVariant &v)
+{
+#if defined(__GNUC__)
+    if (v.data_ptr().type() == QMetaType::fromType<QString>()) {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        const char *text = reinterpret_cast<const char *>(s.constData());
+        const qsizetype bytes = s.size() * 2;
+        for (qsizetype at = 0; at < bytes && at < 256; at += 64)
+            __builtin_prefetch(text + at);
+    }
+#else
+    Q_UNUSED(v);
+#endif
+}
+
+// Asks for a map's shared data (its size and first node) ahead of reading it. The map's one
+// member is the pointer to that data; asking for a wrong address would only waste the request.
+void prefetchMapData(const QVariant &v)
+{
+#if defined(__GNUC__)
+    if (v.data_ptr().type() == QMetaType::fromType<QVariantMap>()) {
+        static_assert(sizeof(QVariantMap) == sizeof(void *));
+        const void *data = nullptr;
+        std::memcpy(&data, v.constData(), sizeof data);
+        __builtin_prefetch(data);
+    }
+#else
+    Q_UNUSED(v);
+#endif
+}
+
+// Counts a stretch of writing in which values may be temporaries.
+class TemporaryScope
+{
+public:
+    explicit TemporaryScope(int &count) : _count(count) { ++_count; }
+    ~TemporaryScope() { --_count; }
+    TemporaryScope(const TemporaryScope &) = delete;
+    TemporaryScope &operator=(const TemporaryScope &) = delete;
+
+private:
+    int &_count;
+};
+
+} // namespace
+
+Amf3Writer::Amf3Writer(QByteArray &out, Values values)
+    : _out(out), _seed(QHashSeed::globalSeed()), _temporaries(values == Values::MayBeTemporary ? 1 : 0)
+{}
+
 bool Amf3Writer::fail(const QString &what)
 {
     if (_error.isEmpty())
@@ -389,102 +535,147 @@ bool Amf3Writer::fail(const QString &what)
     return false;
 }
 
+void Amf3Writer::grow(qsizetype n)
+{
+    // At least doubling, so that every byte is moved a bounded number of times.
+    _out.resize(std::max(_used + n, 2 * _capacity + 256));
+    _data = _out.data();
+    _capacity = _out.size();
+}
+
+void Amf3Writer::putF64(double v)
+{
+    qToBigEndian(std::bit_cast<quint64>(v), room(8));
+    _used += 8;
+}
+
+void Amf3Writer::putBytes(const char *bytes, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    std::memcpy(room(n), bytes, static_cast<size_t>(n));
+    _used += n;
+}
+
 bool Amf3Writer::writeValue(const QVariant &v, int depth)
+{
+    _used = _out.size();
+    _data = _out.data();
+    _capacity = _used;
+    const bool written = write(v, depth);
+    _out.truncate(_used);
+    _data = nullptr;
+    _capacity = 0;
+    return written;
+}
+
+bool Amf3Writer::write(const QVariant &v, int depth)
 {
     if (!_error.isEmpty())
         return false;
     if (depth > MaxDepth)
         return fail(depthError());
-    switch (kindOf(v)) {
+    // Strings and maps make up most values; they skip the general sorting.
+    const QMetaType type = v.data_ptr().type();
+    const Kind kind = type == QMetaType::fromType<QString>()       ? Kind::String
+                      : type == QMetaType::fromType<QVariantMap>() ? Kind::Map
+                                                                   : kindOf(v);
+    switch (kind) {
     case Kind::Undefined:
-        putU8(_out, Undefined);
+        put(Undefined);
         break;
     case Kind::Null:
-        putU8(_out, Null);
+        put(Null);
         break;
     case Kind::Bool:
-        putU8(_out, v.toBool() ? True : False);
+        put(v.toBool() ? True : False);
         break;
     case Kind::Integer: {
         const std::optional<qint64> i = integerOf(v);
         if (i && *i >= IntegerMin && *i <= IntegerMax) {
-            putU8(_out, Integer);
-            putU29(_out, static_cast<quint32>(*i) & 0x1FFFFFFF);
+            put(Integer);
+            putU29(static_cast<quint32>(*i) & 0x1FFFFFFF);
         } else {
-            putU8(_out, Double);
-            putF64(_out, v.toDouble());
+            put(Double);
+            putF64(v.toDouble());
         }
         break;
     }
     case Kind::Double:
-        putU8(_out, Double);
-        putF64(_out, v.toDouble());
+        put(Double);
+        putF64(v.toDouble());
         break;
     case Kind::String:
-        putU8(_out, String);
+        put(String);
         writeString(*static_cast<const QString *>(v.constData()));
         break;
     case Kind::Date:
-        putU8(_out, Date);
+        put(Date);
         ++_objectCount;
-        putU29(_out, 1);
-        putF64(_out, dateMs(v.toDateTime()));
+        putU29(1);
+        putF64(dateMs(v.toDateTime()));
         break;
     case Kind::Bytes: {
         const QByteArray bytes = v.toByteArray();
-        putU8(_out, ByteArray);
+        put(ByteArray);
         if (referenceOrRecord(RefKind::Bytes, bytes.isEmpty() ? nullptr : bytes.constData(), v))
             break;
         if (bytes.size() >= LengthLimit)
             return fail(QStringLiteral("byte array too long for AMF3"));
-        putU29(_out, static_cast<quint32>(bytes.size() << 1) | 1);
-        _out.append(bytes);
+        putU29(static_cast<quint32>(bytes.size() << 1) | 1);
+        putBytes(bytes.constData(), bytes.size());
         break;
     }
     case Kind::List: {
         const auto &list = *static_cast<const QVariantList *>(v.constData());
-        putU8(_out, Array);
+        put(Array);
         if (!referenceOrRecord(RefKind::List, list.isEmpty() ? nullptr : list.constData(), v))
             writeListBody(list, depth);
         break;
     }
     case Kind::Sequence: {
-        putU8(_out, Array);
+        put(Array);
         referenceOrRecord(RefKind::List, nullptr, v);
+        const TemporaryScope temporary(_temporaries);
         writeListBody(v.toList(), depth);
         break;
     }
     case Kind::Map: {
         const auto &map = *static_cast<const QVariantMap *>(v.constData());
-        putU8(_out, Object);
+        put(Object);
         // Shared copies of a map share their nodes, so the first node tells one instance.
         const void *key = map.isEmpty() ? nullptr : &*map.cbegin();
         if (!referenceOrRecord(RefKind::Map, key, v))
-            writeDynamicMembers(map.asKeyValueRange(), depth);
+            writeMapMembers(map, depth);
         break;
     }
-    case Kind::Hash:
-        putU8(_out, Object);
+    case Kind::Hash: {
+        put(Object);
         referenceOrRecord(RefKind::Map, nullptr, v);
+        const TemporaryScope temporary(_temporaries);
         writeDynamicMembers(membersOf(v), depth);
         break;
-    case Kind::Collection:
-        putU8(_out, Object);
+    }
+    case Kind::Collection: {
+        put(Object);
         referenceOrRecord(RefKind::Map, nullptr, v);
         writeTraits(ArrayCollectionClass, {}, false, true);
-        writeValue(v.value<ArrayCollection>().source, depth + 1);
+        const TemporaryScope temporary(_temporaries);
+        write(v.value<ArrayCollection>().source, depth + 1);
         break;
+    }
     case Kind::Typed: {
         const ClassRegistry::Entry *entry = ClassRegistry::forType(v.metaType());
+        const TemporaryScope temporary(_temporaries);
         const ClassRegistry::Members members = entry->toMembers(v);
         QStringList names;
         for (const auto &m : members)
             names.append(m.first);
-        putU8(_out, Object);
+        put(Object);
         referenceOrRecord(RefKind::Map, nullptr, v);
         writeTraits(entry->alias, names, false, false);
         for (const auto &m : members) {
-            if (!writeValue(m.second, depth + 1))
+            if (!write(m.second, depth + 1))
                 return false;
         }
         break;
@@ -498,19 +689,21 @@ bool Amf3Writer::writeValue(const QVariant &v, int depth)
 void Utf8StringTable::reserve(qsizetype count)
 {
     // Only the entries: the slots grow with the strings actually found new, cheaply, since
-    // entries keep their hashes, and a table no larger than it must be stays in the cache.
+    // they keep their hashes, and a table no larger than it must be stays in the cache.
     _entries.reserve(count);
 }
 
-int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const QByteArray &out) const
+int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const char *output) const
 {
     if (_slots.empty())
         return -1;
+    const quint32 h = slotHash(hash);
     const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = hash & mask; _slots[i] != 0; i = (i + 1) & mask) {
-        const Entry &entry = _entries[_slots[i] - 1];
-        if (entry.hash == hash && entry.length == utf8.size() &&
-            std::memcmp(out.constData() + entry.offset, utf8.data(), utf8.size()) == 0)
+    for (std::size_t i = h & mask; _slots[i].entry != 0; i = (i + 1) & mask) {
+        if (_slots[i].hash != h)
+            continue;
+        const Entry &entry = _entries[_slots[i].entry - 1];
+        if (entry.length == utf8.size() && sameBytes(output + entry.offset, utf8.data(), utf8.size()))
             return entry.index;
     }
     return -1;
@@ -518,103 +711,115 @@ int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const QByteArray &ou
 
 void Utf8StringTable::insert(size_t hash, qsizetype offset, qsizetype length, int index)
 {
-    _entries.push_back({hash, offset, length, index});
+    _entries.push_back({offset, length, index});
     // At most half full, so that probes stay short.
     if (2 * qsizetype(_entries.size()) > qsizetype(_slots.size()))
         rehash(std::max<qsizetype>(16, 2 * qsizetype(_slots.size())));
-    else
-        place(_entries.size());
+    place({slotHash(hash), static_cast<quint32>(_entries.size())});
 }
 
-void Utf8StringTable::place(std::size_t entry)
+void Utf8StringTable::place(Slot slot)
 {
     const std::size_t mask = _slots.size() - 1;
-    std::size_t i = _entries[entry - 1].hash & mask;
-    while (_slots[i] != 0)
+    std::size_t i = slot.hash & mask;
+    while (_slots[i].entry != 0)
         i = (i + 1) & mask;
-    _slots[i] = static_cast<quint32>(entry);
+    _slots[i] = slot;
 }
 
 void Utf8StringTable::rehash(qsizetype slotCount)
 {
-    _slots.assign(static_cast<std::size_t>(slotCount), 0);
-    for (std::size_t entry = 1; entry <= _entries.size(); ++entry)
-        place(entry);
+    const std::vector<Slot> old =
+        std::exchange(_slots, std::vector<Slot>(static_cast<std::size_t>(slotCount)));
+    for (const Slot &slot : old) {
+        if (slot.entry != 0)
+            place(slot);
+    }
 }
 
 int Amf3Writer::writeString(const QString &s)
 {
-    if (s.isEmpty()) {
-        putU29(_out, 1);
+    const qsizetype size = s.size();
+    if (size == 0) {
+        put(1);
         return -1;
     }
+    if (size >= LengthLimit / 3)
+        return writeStringByText(s);
     // Converted straight into the output after room for the longest header: at most three
     // bytes a UTF-16 unit, as long as no surrogate comes (those go through QString::toUtf8, which
     // writes a lone one as '?').
-    const qsizetype size = s.size();
-    if (size < LengthLimit / 3) {
-        const qsizetype start = _out.size();
-        const int guess = u29Size(static_cast<quint32>(size << 1) | 1);
-        _out.resize(start + 4 + 3 * size);
-        char *const begin = _out.data() + start + guess;
-        char *out = begin;
-        const char16_t *in = QStringView(s).utf16();
-        const char16_t *const end = in + size;
-        bool surrogate = false;
-        while (in != end) {
+    const qsizetype start = _used;
+    const int guess = u29Size(static_cast<quint32>(size << 1) | 1);
+    char *const head = room(4 + 3 * size);
+    char *const begin = head + guess;
+    char *out = begin;
+    const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
+    const char16_t *const end = in + size;
+    while (in != end) {
 #if defined(__SSE2__)
-            // Runs of ASCII go eight units at a time.
-            while (end - in >= 8) {
-                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-                const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
-                    break;
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
-                in += 8;
-                out += 8;
-            }
-            if (in == end)
+        // Runs of ASCII go eight units at a time.
+        while (end - in >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
                 break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+            in += 8;
+            out += 8;
+        }
+        // A tail shorter than eight units goes as the string's last eight, when those are all
+        // ASCII: the units written again then took one byte each.
+        if (end - in < 8 && size >= 8 && in != end) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 8));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out - (8 - (end - in))),
+                                 _mm_packus_epi16(units, units));
+                out += end - in;
+                in = end;
+            }
+        }
+        if (in == end)
+            break;
 #endif
-            const char16_t c = *in++;
-            if (c < 0x80) {
-                *out++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else if (QChar::isSurrogate(c)) {
-                surrogate = true;
-                break;
-            } else {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
+        const char16_t c = *in++;
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            return writeStringByText(s);
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
-        if (!surrogate) {
-            const qsizetype length = out - begin;
-            const size_t hash = qHashBits(begin, static_cast<size_t>(length), QHashSeed::globalSeed());
-            const int known = _strings.find(QByteArrayView(begin, length), hash, _out);
-            if (known >= 0) {
-                _out.truncate(start);
-                putU29(_out, static_cast<quint32>(known) << 1);
-                return known;
-            }
-            const quint32 header = static_cast<quint32>(length << 1) | 1;
-            const int headerSize = u29Size(header);
-            if (headerSize != guess)
-                std::memmove(begin + (headerSize - guess), begin, length);
-            writeU29(_out.data() + start, header);
-            _out.truncate(start + headerSize + length);
-            const int index = _stringCount++;
-            _strings.insert(hash, start + headerSize, length, index);
-            return index;
-        }
-        _out.truncate(start);
     }
+    const qsizetype length = out - begin;
+    const size_t hash = hashUtf8(begin, length, _seed);
+    const int known = _strings.find(QByteArrayView(begin, length), hash, _data);
+    if (known >= 0) {
+        _used = writeU29(head, static_cast<quint32>(known) << 1) - _data;
+        return known;
+    }
+    const quint32 header = static_cast<quint32>(length << 1) | 1;
+    const int headerSize = u29Size(header);
+    if (headerSize != guess)
+        std::memmove(begin + (headerSize - guess), begin, static_cast<size_t>(length));
+    writeU29(head, header);
+    _used = start + headerSize + length;
+    const int index = _stringCount++;
+    _strings.insert(hash, start + headerSize, length, index);
+    return index;
+}
+
+int Amf3Writer::writeStringByText(const QString &s)
+{
     int &entry = _surrogateStrings[s];
     if (entry != 0) {
-        putU29(_out, static_cast<quint32>(entry - 1) << 1);
+        putU29(static_cast<quint32>(entry - 1) << 1);
         return entry - 1;
     }
     const QByteArray utf8 = s.toUtf8();
@@ -624,8 +829,8 @@ int Amf3Writer::writeString(const QString &s)
     }
     const int index = _stringCount++;
     entry = index + 1;
-    putU29(_out, static_cast<quint32>(utf8.size() << 1) | 1);
-    _out.append(utf8);
+    putU29(static_cast<quint32>(utf8.size() << 1) | 1);
+    putBytes(utf8.constData(), utf8.size());
     return index;
 }
 
@@ -644,47 +849,103 @@ void Amf3Writer::writeListBody(const QVariantList &list, int depth)
                                          : 1;
         _strings.reserve(_stringCount + list.size() * perElement);
         _objects.reserve(_objects.size() + list.size());
-        _keepAlive.reserve(_keepAlive.size() + list.size());
+        if (_temporaries > 0)
+            _keepAlive.reserve(_keepAlive.size() + list.size());
     }
-    putU29(_out, static_cast<quint32>(list.size() << 1) | 1);
-    putU29(_out, 1); // no associative members
-    for (const QVariant &element : list) {
-        if (!writeValue(element, depth + 1))
+    putU29(static_cast<quint32>(list.size() << 1) | 1);
+    put(1); // no associative members
+    Lookahead ahead(list);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        ahead.advance(i);
+        if (!write(list[i], depth + 1))
             return;
     }
 }
 
-template <typename Members> void Amf3Writer::writeDynamicMembers(const Members &members, int depth)
+Amf3Writer::Lookahead::Lookahead(const QVariantList &list) : _list(list)
+{
+    // Element i is walked in slot i % Depth; the first is written at once, unwalked.
+    for (qsizetype i = 1; i < Depth && i < list.size(); ++i)
+        _walks[i].start(&list[i]);
+}
+
+void Amf3Writer::Lookahead::advance(qsizetype i)
+{
+    const qsizetype next = i + Depth;
+    _walks[i % Depth].start(next < _list.size() ? &_list[next] : nullptr);
+    if (next + 1 < _list.size())
+        prefetchMapData(_list[next + 1]);
+    for (Walk &walk : _walks)
+        walk.step();
+}
+
+void Amf3Writer::Lookahead::Walk::start(const QVariant *element)
+{
+    walking = element && element->data_ptr().type() == QMetaType::fromType<QVariantMap>();
+    if (walking) {
+        const auto &map = *static_cast<const QVariantMap *>(element->constData());
+        at = map.cbegin();
+        end = map.cend();
+        walking = at != end;
+    }
+}
+
+void Amf3Writer::Lookahead::Walk::step()
+{
+    if (!walking)
+        return;
+    prefetchText(at.value());
+    walking = ++at != end;
+#if defined(__GNUC__)
+    if (walking)
+        __builtin_prefetch(&at.value());
+#endif
+}
+
+void Amf3Writer::writeDynamicMembers(const QList<std::pair<QString, QVariant>> &members, int depth)
 {
     writeTraits(QString(), {}, true, false);
     qsizetype position = 0;
     for (const auto &[name, value] : members) {
-        // An empty name ends the dynamic members, so it cannot be written as one.
-        if (name.isEmpty()) {
-            fail(QStringLiteral("an object member with an empty name has no AMF3 form"));
-            return;
-        }
-        // Records of a list share their member names: the same string data as the name in this
-        // position last time is the same string, found without hashing it.
-        if (position < _recentNames.size() && _recentNames[position].first.constData() == name.constData() &&
-            _recentNames[position].first.size() == name.size()) {
-            putU29(_out, static_cast<quint32>(_recentNames[position].second) << 1);
-        } else {
-            const int index = writeString(name);
-            // Only a name that owns its data is kept: the copy then holds that data alive, so
-            // its address cannot come back with other text.
-            if (index >= 0 && name.data_ptr().isMutable()) {
-                if (position < _recentNames.size())
-                    _recentNames[position] = {name, index};
-                else
-                    _recentNames.append({name, index});
-            }
-        }
-        ++position;
-        if (!writeValue(value, depth + 1))
+        if (!writeMember(name, value, position++, depth))
             return;
     }
-    putU29(_out, 1);
+    put(1);
+}
+
+void Amf3Writer::writeMapMembers(const QVariantMap &map, int depth)
+{
+    writeTraits(QString(), {}, true, false);
+    qsizetype position = 0;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!writeMember(it.key(), it.value(), position++, depth))
+            return;
+    }
+    put(1);
+}
+
+bool Amf3Writer::writeMember(const QString &name, const QVariant &value, qsizetype position, int depth)
+{
+    // An empty name ends the dynamic members, so it cannot be written as one.
+    if (name.isEmpty())
+        return fail(QStringLiteral("an object member with an empty name has no AMF3 form"));
+    // Records of a list share their member names: the same string data as the name in this
+    // position last time is the same string, found without hashing it.
+    if (position < _recentNames.size() && _recentNames[position].first.constData() == name.constData() &&
+        _recentNames[position].first.size() == name.size()) {
+        putU29(static_cast<quint32>(_recentNames[position].second) << 1);
+    } else {
+        const int index = writeString(name);
+        // Only a name that owns its data is kept: the copy then holds that data alive, so
+        // its address cannot come back with other text.
+        if (index >= 0 && name.data_ptr().isMutable()) {
+            if (position < _recentNames.size())
+                _recentNames[position] = {name, index};
+            else
+                _recentNames.append({name, index});
+        }
+    }
+    return write(value, depth + 1);
 }
 
 void Amf3Writer::writeTraits(const QString &className, const QStringList &sealed, bool dynamic,
@@ -693,25 +954,25 @@ void Amf3Writer::writeTraits(const QString &className, const QStringList &sealed
     // The traits of anonymous objects come once a map: they skip building the key.
     const bool anonymous = className.isEmpty() && sealed.isEmpty() && dynamic && !externalizable;
     if (anonymous && _anonymousTraits >= 0) {
-        putU29(_out, (static_cast<quint32>(_anonymousTraits) << 2) | 1);
+        putU29((static_cast<quint32>(_anonymousTraits) << 2) | 1);
         return;
     }
     const QString key = className + QChar(u'\x01') + QChar(dynamic ? u'd' : u's') +
                         QChar(externalizable ? u'e' : u'-') + sealed.join(QChar(u'\x01'));
     const auto it = _traits.constFind(key);
     if (it != _traits.cend()) {
-        putU29(_out, (static_cast<quint32>(*it) << 2) | 1);
+        putU29((static_cast<quint32>(*it) << 2) | 1);
         return;
     }
     if (anonymous)
         _anonymousTraits = static_cast<int>(_traits.size());
     _traits.insert(key, static_cast<int>(_traits.size()));
     if (externalizable) {
-        putU29(_out, 0x07);
+        putU29(0x07);
         writeString(className);
         return;
     }
-    putU29(_out, (static_cast<quint32>(sealed.size()) << 4) | (dynamic ? 0x08 : 0) | 0x03);
+    putU29((static_cast<quint32>(sealed.size()) << 4) | (dynamic ? 0x08 : 0) | 0x03);
     writeString(className);
     for (const QString &name : sealed)
         writeString(name);
@@ -720,13 +981,14 @@ void Amf3Writer::writeTraits(const QString &className, const QStringList &sealed
 bool Amf3Writer::referenceOrRecord(RefKind kind, const void *key, const QVariant &v)
 {
     if (key) {
-        const auto it = _objects.constFind({static_cast<int>(kind), key});
-        if (it != _objects.cend()) {
-            putU29(_out, static_cast<quint32>(*it) << 1);
+        int &entry = _objects[{static_cast<int>(kind), key}];
+        if (entry != 0) {
+            putU29(static_cast<quint32>(entry - 1) << 1);
             return true;
         }
-        _objects.insert({static_cast<int>(kind), key}, _objectCount);
-        _keepAlive.append(v);
+        entry = _objectCount + 1;
+        if (_temporaries > 0)
+            _keepAlive.append(v);
     }
     ++_objectCount;
     return false;

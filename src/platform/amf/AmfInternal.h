@@ -8,9 +8,10 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <array>
 #include <deque>
-
 #include <optional>
+#include <vector>
 
 namespace platform::amf::detail {
 
@@ -205,35 +206,44 @@ enum class RefKind { List = 1, Map, Bytes };
 
 // The writer's table of strings written inline, found again by their UTF-8 bytes, which stay in
 // the output: a string is read once (while it is converted), and its bytes are hashed while
-// still in the cache. Entries keep their hash, so growing the table reads no string again; the
-// slots are small, so that a probe seldom misses the cache.
+// still in the cache. A slot holds the hash beside the entry number, so that a probe reads an
+// entry only when the hashes agree, and growing the table reads neither entries nor strings.
 class Utf8StringTable
 {
 public:
     void reserve(qsizetype count);
-    // The table index of `utf8` (whose hash is `hash`), or -1.
-    int find(QByteArrayView utf8, size_t hash, const QByteArray &out) const;
+    // The table index of `utf8` (whose hash is `hash`), or -1. Entries' offsets are into `output`.
+    int find(QByteArrayView utf8, size_t hash, const char *output) const;
     // Records the bytes at `offset` in the output as string `index`.
     void insert(size_t hash, qsizetype offset, qsizetype length, int index);
 
 private:
     struct Entry {
-        size_t hash;
         qsizetype offset;
         qsizetype length;
         int index;
     };
-    void place(std::size_t entry);
+    struct Slot {
+        quint32 hash;
+        quint32 entry; // entry number + 1; 0: empty
+    };
+    static quint32 slotHash(size_t hash) { return static_cast<quint32>(hash ^ (quint64(hash) >> 32)); }
+    void place(Slot slot);
     void rehash(qsizetype slotCount);
 
     std::vector<Entry> _entries;
-    std::vector<quint32> _slots; // entry number + 1; 0: empty
+    std::vector<Slot> _slots;
 };
 
 class Amf3Writer
 {
 public:
-    explicit Amf3Writer(QByteArray &out) : _out(out) {}
+    // Whether the values given to writeValue stay alive and unchanged until the writer is gone.
+    // Then the addresses of their data cannot be taken by other data meanwhile, and a value
+    // recorded for references needs no copy to hold its data.
+    enum class Values { Lasting, MayBeTemporary };
+
+    explicit Amf3Writer(QByteArray &out, Values values = Values::Lasting);
 
     // Appends `v`; returns false (with error() set) when some part has no AMF3 form. After a
     // failure the output holds a partial value and is to be dropped.
@@ -241,11 +251,17 @@ public:
     const QString &error() const { return _error; }
 
 private:
+    bool write(const QVariant &v, int depth);
     // Returns the string's table index (-1 for the empty string, which has none).
     int writeString(const QString &s);
+    // Strings with surrogates, or too long to convert in place: found by their text.
+    int writeStringByText(const QString &s);
     void writeListBody(const QVariantList &list, int depth);
-    // `members`: (name, value) pairs in the order they are written.
-    template <typename Members> void writeDynamicMembers(const Members &members, int depth);
+    // An anonymous object's traits, then its members in the order given, then the end.
+    void writeDynamicMembers(const QList<std::pair<QString, QVariant>> &members, int depth);
+    void writeMapMembers(const QVariantMap &map, int depth);
+    // `position`: the member's place in its object.
+    bool writeMember(const QString &name, const QVariant &value, qsizetype position, int depth);
     // Writes the traits of an object, inline or as a reference to the same traits written before.
     void writeTraits(const QString &className, const QStringList &sealed, bool dynamic, bool externalizable);
     // Every complex value takes the next object index. When `key` (the shared data of `v`) was
@@ -253,18 +269,68 @@ private:
     bool referenceOrRecord(RefKind kind, const void *key, const QVariant &v);
     bool fail(const QString &what);
 
+    // Walks the members of the maps that come next in a list, asking for each node and each
+    // string value's text ahead of writing them. The nodes of one map can only be found one
+    // after another, each read waiting for the one before; the maps a few elements ahead are
+    // walked a step each in turn, so that their reads overlap, and by the time a map is written
+    // its nodes and texts are in the cache.
+    class Lookahead
+    {
+    public:
+        explicit Lookahead(const QVariantList &list);
+        // Called as element `i` is about to be written.
+        void advance(qsizetype i);
+
+    private:
+        struct Walk {
+            QVariantMap::const_iterator at;
+            QVariantMap::const_iterator end;
+            bool walking = false;
+            // Walks `element` if it is a map, else nothing.
+            void start(const QVariant *element);
+            void step();
+        };
+        // How many elements ahead are walked: each gets this many steps before it is written.
+        static constexpr int Depth = 8;
+        const QVariantList &_list;
+        std::array<Walk, Depth> _walks;
+    };
+
+    // The output: the bytes before _used are written; _out is grown ahead of them and cut back
+    // to _used when writeValue returns, so that each write is a store after one size check.
+    // room(n) is where the next n bytes go; it stays valid until the next call of room().
+    char *room(qsizetype n)
+    {
+        if (Q_UNLIKELY(_capacity - _used < n))
+            grow(n);
+        return _data + _used;
+    }
+    void grow(qsizetype n);
+    void put(quint8 v) { *room(1) = static_cast<char>(v), ++_used; }
+    void putU29(quint32 v) { _used = writeU29(room(4), v) - _data; }
+    void putF64(double v);
+    void putBytes(const char *bytes, qsizetype n);
+
     QByteArray &_out;
+    char *_data = nullptr;
+    qsizetype _used = 0;
+    qsizetype _capacity = 0;
     // Strings written inline take the next index; most are found by their bytes, those with
     // surrogates by their text (table index + 1; 0: not yet written).
     int _stringCount = 0;
     Utf8StringTable _strings;
+    size_t _seed = 0;
     QHash<QString, int> _surrogateStrings;
     QHash<QString, int> _traits;
     int _anonymousTraits = -1;
     // The member names last written at each position of an object, with their table indices.
     QList<std::pair<QString, int>> _recentNames;
+    // Object index + 1 of each referenceable value written.
     QHash<std::pair<int, const void *>, int> _objects;
-    // Keeps referenced data alive so that its address cannot be reused by a later temporary.
+    // Above zero while the value being written may be a temporary (as the values built for a
+    // typed record are): what is recorded for references is then kept alive here, so that its
+    // address cannot be reused by a later temporary.
+    int _temporaries = 0;
     QList<QVariant> _keepAlive;
     int _objectCount = 0;
     QString _error;
