@@ -106,7 +106,13 @@ void TextField::relayout()
     const bool wraps = _wordWrap && _fieldWidth && *_fieldWidth > 0;
     _block.setMultiline(wraps ? *_fieldWidth : 0);
     _block.setFixedWidth(!wraps && _fieldWidth ? _fieldWidth : std::nullopt);
-    setAccessibleName(text());
+    // What is shown changes only with the content: a new format or width leaves the name as it is
+    // (and naming lays the text out, which a new width would do again anyway).
+    if (_content != _namedContent || _html != _namedHtml) {
+        _namedContent = _content;
+        _namedHtml = _html;
+        setAccessibleName(text());
+    }
     contentChanged();
 }
 

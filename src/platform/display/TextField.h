@@ -74,6 +74,9 @@ private:
     bool _wordWrap = false;
     bool _multiline = false;
     std::optional<double> _fieldWidth;
+    // The content the accessible name was last taken from.
+    QString _namedContent;
+    bool _namedHtml = false;
 };
 
 // Content for a TextBlock with a paragraph alignment: left-aligned content as it is, any other
