@@ -227,6 +227,9 @@ void Sprite::contentChanged()
 
 void Sprite::paintEvent(QPaintEvent *)
 {
+    // A container with no drawing of its own (its children paint themselves) needs no painter.
+    if (!holdsSomething(contentBounds()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
