@@ -52,11 +52,33 @@ void ActionBar::releaseContent()
         }
     }
     _shown.clear();
+    _navigationCount = 0;
+}
+
+bool ActionBar::holds(const QList<QWidget *> &navigation, const QList<QWidget *> &actions) const
+{
+    if (_navigationCount != navigation.size() || _shown.size() != navigation.size() + actions.size())
+        return false;
+    for (qsizetype i = 0; i < _shown.size(); ++i) {
+        QWidget *w = i < _navigationCount ? navigation[i] : actions[i - _navigationCount];
+        if (_shown[i] != w || w->parentWidget() != this)
+            return false;
+    }
+    return true;
 }
 
 void ActionBar::setContent(const QList<QWidget *> &navigation, const QList<QWidget *> &actions)
 {
+    // A view refreshes the bar several times as it comes in; the same content stays where it is,
+    // and only a piece hidden meanwhile is shown again.
+    if (holds(navigation, actions)) {
+        for (const QPointer<QWidget> &w : std::as_const(_shown))
+            if (w->isHidden())
+                w->show();
+        return;
+    }
     releaseContent();
+    _navigationCount = navigation.size();
     for (QWidget *w : navigation) {
         _navigation->addWidget(w);
         w->show();

@@ -25,11 +25,14 @@ public:
 
 private:
     void releaseContent();
+    // Whether the bar shows exactly these widgets, in these places.
+    bool holds(const QList<QWidget *> &navigation, const QList<QWidget *> &actions) const;
 
     QLabel *_title = nullptr;
     QHBoxLayout *_navigation = nullptr;
     QHBoxLayout *_actions = nullptr;
     QList<QPointer<QWidget>> _shown;
+    qsizetype _navigationCount = 0;
 };
 
 } // namespace platform
