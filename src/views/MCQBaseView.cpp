@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int smallestFormulaSize = 4;
+// The page's formulas are laid out at this size times the average scale.
+constexpr int FORMULA_TEXT_SIZE = 16;
 
 int whole(double value)
 {
@@ -298,7 +300,7 @@ platform::TextField *MCQBaseView::makeBodyField(const QString &html)
 
 QuizFormula *MCQBaseView::makeFormula(const QString &markup, const QColor &colour, int maxWidth)
 {
-    auto *formula = new QuizFormula(markup, colour, 16, maxWidth, _pageContent);
+    auto *formula = new QuizFormula(markup, colour, FORMULA_TEXT_SIZE, maxWidth, _pageContent);
     formula->setObjectName(QStringLiteral("formula"));
     formula->setAttribute(Qt::WA_TransparentForMouseEvents);
     return formula;
@@ -702,7 +704,8 @@ void MCQBaseView::redrawFormulas()
 {
     for (QWidget *item : {_questionItem.data(), _explanationItem.data()}) {
         auto *formula = qobject_cast<QuizFormula *>(item);
-        if (!formula)
+        // A formula already drawn for this layout is kept.
+        if (!formula || formula->drawnAs(Qt::black, FORMULA_TEXT_SIZE, _values.mathMLQuestionWidth()))
             continue;
         auto *again = makeFormula(formula->markup(), Qt::black, _values.mathMLQuestionWidth());
         again->setObjectName(formula->objectName());

@@ -10,7 +10,8 @@
 
 QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double size, int maxWidth,
                          QWidget *parent)
-    : Sprite(parent), _markup(markup)
+    : Sprite(parent), _markup(markup), _colour(colour), _textSize(size), _maxWidth(maxWidth),
+      _scale(Constants::SCALE_Average)
 {
     setAccessibleName(markup);
     mathml::MathML::theMaxWidth = maxWidth;
@@ -38,6 +39,12 @@ QuizFormula::QuizFormula(const QString &markup, const QColor &colour, double siz
     }
     _error = outcome.error;
     drawFallback(colour, size, maxWidth);
+}
+
+bool QuizFormula::drawnAs(const QColor &colour, double size, int maxWidth) const
+{
+    return colour == _colour && size == _textSize && maxWidth == _maxWidth &&
+           Constants::SCALE_Average == _scale;
 }
 
 QString QuizFormula::labelled(const QString &label, const QString &formula)

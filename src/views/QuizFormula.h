@@ -29,6 +29,9 @@ public:
     bool rendered() const { return _rendered; }
     QString error() const { return _error; }
     const QImage &bitmap() const { return _bitmap; }
+    // Whether drawing the markup again with these settings (at the current average scale) would
+    // give this drawing.
+    bool drawnAs(const QColor &colour, double size, int maxWidth) const;
 
 protected:
     QRectF contentBounds() const override;
@@ -38,6 +41,11 @@ private:
     void drawFallback(const QColor &colour, double size, int maxWidth);
 
     QString _markup;
+    // What the drawing was made from, beside the markup.
+    QColor _colour;
+    double _textSize;
+    int _maxWidth;
+    double _scale;
     QImage _bitmap;
     QSizeF _size;
     bool _rendered = false;
