@@ -232,14 +232,6 @@ void MCQBaseView::buildPage()
     _buttonsContainer = new platform::Sprite(this);
     _buttonsContainer->setObjectName(QStringLiteral("answerButtons"));
 
-    _whiteRect = new QWidget(this);
-    _whiteRect->setObjectName(QStringLiteral("whiteRect"));
-    _whiteRect->setAutoFillBackground(true);
-    QPalette white = _whiteRect->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    _whiteRect->setPalette(white);
-    _whiteRect->hide();
-
     myTimer = new QTimer(this);
     myTimer->setSingleShot(true);
     myTimer->setInterval(enableButtonsDelayMs());
@@ -506,10 +498,10 @@ void MCQBaseView::showBigImage()
     }
     setActionBarVisible(false);
     _buttonsContainer->hide();
-    _whiteRect->setGeometry(0, 0, int(_values.theStage.fullScreenWidth),
-                            int(_values.theStage.fullScreenHeight));
-    _whiteRect->show();
-    _whiteRect->raise();
+    QWidget *white = whiteBackdrop();
+    white->setGeometry(0, 0, int(_values.theStage.fullScreenWidth), int(_values.theStage.fullScreenHeight));
+    white->show();
+    white->raise();
     fitForFullScreen(_diagram);
     auto *holder = new FullScreenHolder(_diagram, this);
     _bigHolder = holder;
@@ -522,6 +514,20 @@ void MCQBaseView::showBigImage()
         _hearPinch = true;
     }
     relayoutPage();
+}
+
+QWidget *MCQBaseView::whiteBackdrop()
+{
+    // Made when the diagram first goes full screen: most pages never show it.
+    if (!_whiteRect) {
+        _whiteRect = new QWidget(this);
+        _whiteRect->setObjectName(QStringLiteral("whiteRect"));
+        _whiteRect->setAutoFillBackground(true);
+        QPalette white = _whiteRect->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        _whiteRect->setPalette(white);
+    }
+    return _whiteRect;
 }
 
 void MCQBaseView::centreFullScreen()

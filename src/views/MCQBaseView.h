@@ -151,6 +151,8 @@ private:
     void leaveFullScreen();
     void refitFullScreen();
     void centreFullScreen();
+    // The white backdrop behind the full-screen diagram.
+    QWidget *whiteBackdrop();
     void layoutButtons();
     void layoutNumberLabel();
     void redrawFormulas();
