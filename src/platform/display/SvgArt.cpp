@@ -25,6 +25,16 @@ std::shared_ptr<QSvgRenderer> svgRenderer(const QString &file)
 
 namespace {
 
+// A picture's accessible name: its file's base name, worked out once per file.
+QString artName(const QString &file)
+{
+    static QHash<QString, QString> names;
+    auto found = names.constFind(file);
+    if (found == names.constEnd())
+        found = names.insert(file, file.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0));
+    return *found;
+}
+
 // Multiplies every colour channel by tint / 0xDDDDDD (alpha kept, premultiplied values capped).
 void applyTint(QImage &image, const QColor &tint)
 {
@@ -188,7 +198,7 @@ void paintSvg(QPainter &painter, const QString &file, const QRectF &target, cons
 SvgArt::SvgArt(const QString &file, double viewWidth, double viewHeight, QWidget *parent)
     : Sprite(parent), _renderer(svgRenderer(file)), _viewWidth(viewWidth), _viewHeight(viewHeight)
 {
-    setAccessibleName(file.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0));
+    setAccessibleName(artName(file));
     contentChanged();
 }
 
