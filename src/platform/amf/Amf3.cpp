@@ -477,7 +477,7 @@ size_t hashUtf8(const char *p, qsizetype n, quint64 seed)
 }
 #endif
 
-// Asks for the first bytes of a string value's text ahead of reading it.
+// Asks for a string value's text (its first 2 KiB) ahead of reading it.
 void prefetchText(const QVariant &v)
 {
 #if defined(__GNUC__)
@@ -485,7 +485,7 @@ void prefetchText(const QVariant &v)
         const QString &s = *static_cast<const QString *>(v.constData());
         const char *text = reinterpret_cast<const char *>(s.constData());
         const qsizetype bytes = s.size() * 2;
-        for (qsizetype at = 0; at < bytes && at < 256; at += 64)
+        for (qsizetype at = 0; at < bytes && at < 2048; at += 64)
             __builtin_prefetch(text + at);
     }
 #else
@@ -688,9 +688,11 @@ bool Amf3Writer::write(const QVariant &v, int depth)
 
 void Utf8StringTable::reserve(qsizetype count)
 {
-    // Only the entries: the slots grow with the strings actually found new, cheaply, since
-    // they keep their hashes, and a table no larger than it must be stays in the cache.
     _entries.reserve(count);
+    // Slots for half of them: many values repeat (answers, pictures, flags), and a table no
+    // larger than it must be stays in the cache; should all be new, one doubling follows.
+    if (qsizetype(_slots.size()) < count)
+        rehash(std::max<qsizetype>(16, qsizetype(std::bit_ceil(static_cast<quint64>(count)))));
 }
 
 int Utf8StringTable::find(QByteArrayView utf8, size_t hash, const char *output) const
