@@ -3,6 +3,8 @@
 #include "model/Constants.h"
 #include "model/HomeScreenOrientationValues.h"
 
+#include <cmath>
+
 namespace {
 
 // Unscaled sizes of the art pieces, as the layout uses them.
@@ -62,14 +64,16 @@ void NotepadStretch::dimensions(double s, double bottom, double width, bool, boo
     auto &column = midVert->graphics();
     column.clear();
     column.beginFill(0xFFFFFF, 1);
-    column.drawRect(LEFT_TOP_W * s - px, 0, rightX - RIGHT_TOP_W * s + 2 * px, bottomY + BOTTOM_H * s);
+    _column = QRectF(LEFT_TOP_W * s - px, 0, rightX - RIGHT_TOP_W * s + 2 * px, bottomY + BOTTOM_H * s);
+    column.drawRect(_column.x(), _column.y(), _column.width(), _column.height());
     column.endFill();
     midVert->redraw();
 
     auto &band = midHoz->graphics();
     band.clear();
     band.beginFill(0xFFFFFF, 1);
-    band.drawRect(0, TOP_H * s - px, rightX + RIGHT_TOP_W * s, bottomY - TOP_H * s + 2 * px);
+    _band = QRectF(0, TOP_H * s - px, rightX + RIGHT_TOP_W * s, bottomY - TOP_H * s + 2 * px);
+    band.drawRect(_band.x(), _band.y(), _band.width(), _band.height());
     band.endFill();
     midHoz->redraw();
 
@@ -109,4 +113,18 @@ double NotepadStretch::pageRight() const
 double NotepadStretch::pageBottom() const
 {
     return notepadRightbottom->y() + BOTTOM_H * _scale;
+}
+
+QRegion NotepadStretch::solidRegion() const
+{
+    QRegion solid;
+    for (const QRectF &fill : {_column, _band}) {
+        const QPointF topLeft = localToWidget(fill.topLeft());
+        const QPointF bottomRight = localToWidget(fill.bottomRight());
+        const QRect whole(QPoint(int(std::ceil(topLeft.x())), int(std::ceil(topLeft.y()))),
+                          QPoint(int(std::floor(bottomRight.x())) - 1, int(std::floor(bottomRight.y())) - 1));
+        if (whole.isValid())
+            solid += whole;
+    }
+    return solid;
 }

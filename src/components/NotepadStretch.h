@@ -6,6 +6,8 @@
 #include "skins/VectorArt.h"
 
 #include <QList>
+#include <QRectF>
+#include <QRegion>
 
 // The spiral-bound notepad page drawn behind most screens: corner art, white fills, a dashed rule
 // and a row of binder holes, stretched to any size at any scale by dimensions().
@@ -34,6 +36,9 @@ public:
     // The page's right edge and bottom in this component's coordinates.
     double pageRight() const;
     double pageBottom() const;
+    // The pixels of this widget that the page's white fills cover whole (their antialiased edges
+    // left out): whatever lies under them never shows.
+    QRegion solidRegion() const;
 
 private:
     void layoutHoles(double s, double width, bool gapInHoles);
@@ -41,4 +46,7 @@ private:
     platform::Sprite *_holesRow = nullptr;
     QList<assets::notepadHole *> _holes;
     double _scale = 1;
+    // The two white fills, in this component's coordinates.
+    QRectF _column;
+    QRectF _band;
 };

@@ -23,6 +23,8 @@
 #include <QHash>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,7 +119,23 @@ QIcon barIcon(const QString &art)
 
 MCQBaseView::MCQBaseView(QWidget *parent) : platform::View(parent)
 {
+    // The view paints its own background (see paintEvent), so Qt neither fills it nor paints what
+    // lies behind it.
     views::fillBackground(this, QColor(0x2f, 0x5d, 0x8a));
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MCQBaseView::paintEvent(QPaintEvent *event)
+{
+    // The background leaves out what the notepad's white page covers whole, much of the screen.
+    QRegion background = event->region();
+    if (_notepad && _notepad->isVisible() && _notepad->alpha() >= 1 && !_notepad->graphicsEffect())
+        background -= _notepad->solidRegion().translated(_notepad->pos());
+    QPainter painter(this);
+    const QBrush colour = palette().brush(QPalette::Window);
+    for (const QRect &r : background)
+        painter.fillRect(r, colour);
 }
 
 MCQBaseView::~MCQBaseView() = default;

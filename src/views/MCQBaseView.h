@@ -143,6 +143,7 @@ protected:
     QString identity() const;
 
     void viewActivate() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void addImage();
