@@ -21,6 +21,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/ClassDashboard.h"
 #include "platform/services/Rating.h"
+#include "platform/text/FittingSize.h"
 #include "skins/VectorArt.h"
 #include "skins/VerticalButtonBar.h"
 #include "utilities/SeededRand.h"
@@ -1106,12 +1107,24 @@ void PellitonHomeView::layOutSectionsPage()
     // under the logo (landscape) or below the header band (portrait), it is set smaller.
     const double roomWidth = iconGroup->x() - 10 * sx;
     const double roomHeight = landscape ? _headerLine : _headerLine - 2 * sy;
-    while (_welcomeText->format().size > 6 && ((landscape && _welcomeText->textWidth() > roomWidth) ||
-                                               (!landscape && _welcomeText->fieldHeight() > roomHeight))) {
-        platform::TextFieldFormat smaller = _welcomeText->format();
-        smaller.size -= 1;
-        _welcomeText->setFormat(smaller);
-    }
+    // It is the first size, one point smaller at a time, that fits. The size to try first comes
+    // from the full size's measure: one line's width grows with the size, wrapped lines' height
+    // about with its square.
+    platform::TextFieldFormat titleFormat = _welcomeText->format();
+    const int fullSize = int(titleFormat.size);
+    const double measured = landscape ? _welcomeText->textWidth() : _welcomeText->fieldHeight();
+    const double room = landscape ? roomWidth : roomHeight;
+    const double guess = fullSize * (landscape ? room / measured : std::sqrt(room / measured));
+    titleFormat.size = platform::fittingSize(fullSize, 6, guess, [&](int size) {
+        if (size != _welcomeText->format().size) {
+            platform::TextFieldFormat trial = _welcomeText->format();
+            trial.size = size;
+            _welcomeText->setFormat(trial);
+        }
+        return (landscape ? _welcomeText->textWidth() : _welcomeText->fieldHeight()) <= room;
+    });
+    if (titleFormat.size != _welcomeText->format().size)
+        _welcomeText->setFormat(titleFormat);
 
     _instructText->setHtmlText(QStringLiteral("<font face='marker' size='") + QString::number(n) +
                                QStringLiteral("'><b>") + sentence.toHtmlEscaped() +
