@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -68,6 +69,33 @@ void report(benchmark::State &state, const std::vector<double> &times)
     state.counters["p90_us"] = benchpeer::percentile(times, 0.9) / 1e3;
 }
 
+// Paint events each side's page took in one more, untimed, push, by benchmark name: both sides
+// must paint their screen once per push, or the ratio compares unlike work.
+std::map<std::string, int> &pagePaints()
+{
+    static std::map<std::string, int> all;
+    return all;
+}
+
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int paintsOf(const QObject *page) const { return _paints.value(page); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject *, int> _paints;
+};
+
 void settle(platform::ViewNavigator *nav)
 {
     while (nav->isTransitioning())
@@ -100,12 +128,20 @@ void questionScreen(benchmark::State &state, const std::string &key, const QStri
         nav->pushView<MCQs>(&controller);
         settle(nav);
         QCoreApplication::processEvents();
-        window.repaint();
         record(state, times, timer.nsecsElapsed());
         nav->popToFirstView();
         settle(nav);
         window.repaint();
     }
+    {
+        PaintCounter counter;
+        nav->pushView<MCQs>(&controller);
+        settle(nav);
+        QCoreApplication::processEvents();
+        pagePaints()[key] = counter.paintsOf(nav->activeView());
+    }
+    nav->popToFirstView();
+    settle(nav);
     report(state, times);
 }
 
@@ -119,10 +155,8 @@ void bareScreen(benchmark::State &state, const std::string &key, QSize size)
     window.show();
     QCoreApplication::processEvents();
     window.repaint();
-    std::vector<double> &times = samples()[key];
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+    // Built, shown and painted: the timed steps.
+    auto push = [&window] {
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
         auto *text = new QLabel(plainQuestion);
@@ -134,12 +168,27 @@ void bareScreen(benchmark::State &state, const std::string &key, QSize size)
         window.addWidget(page);
         window.setCurrentWidget(page);
         QCoreApplication::processEvents();
-        window.repaint();
-        record(state, times, timer.nsecsElapsed());
+        return page;
+    };
+    auto pop = [&window, first](QWidget *page) {
         window.setCurrentWidget(first);
         window.removeWidget(page);
         delete page;
         QCoreApplication::processEvents();
+    };
+    std::vector<double> &times = samples()[key];
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QWidget *page = push();
+        record(state, times, timer.nsecsElapsed());
+        pop(page);
+    }
+    {
+        PaintCounter counter;
+        QWidget *page = push();
+        pagePaints()[key] = counter.paintsOf(page);
+        pop(page);
     }
     report(state, times);
 }
@@ -158,8 +207,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-10s %-9s %12s %12s %12s %16s\n", "size", "screen", "median (ms)", "p90 (ms)",
-                    "bare (ms)", "median / bare");
+        std::printf("\n%-10s %-9s %12s %12s %12s %16s %14s\n", "size", "screen", "median (ms)", "p90 (ms)",
+                    "bare (ms)", "median / bare", "page paints");
         for (QSize s : sizes) {
             const std::string n = sizeName(s);
             const auto &bare = samples()["Bare/" + n];
@@ -168,11 +217,14 @@ public:
                 const auto &ours = samples()[std::string(kind) + "/" + n];
                 if (ours.empty() || bare.empty())
                     continue;
-                std::printf("%-10s %-9s %12.3f %12.3f %12.3f %16.2f\n", n.c_str(), kind,
+                std::printf("%-10s %-9s %12.3f %12.3f %12.3f %16.2f %9d / %d\n", n.c_str(), kind,
                             benchpeer::percentile(ours, 0.5) / 1e6, benchpeer::percentile(ours, 0.9) / 1e6,
-                            bareMedian / 1e6, benchpeer::percentile(ours, 0.5) / bareMedian);
+                            bareMedian / 1e6, benchpeer::percentile(ours, 0.5) / bareMedian,
+                            pagePaints()[std::string(kind) + "/" + n], pagePaints()["Bare/" + n]);
             }
         }
+        std::printf(
+            "(page paints: paint events our page / the bare page took in one push; each must be 1)\n");
         std::printf("(push + settle + first paint; goals: median at most 1.5 times the bare screen, 90th "
                     "percentile under 8.3 ms)\n");
     }
