@@ -164,8 +164,9 @@ void BoardsMenu::setUp()
     // in the middle of the bar.
     _closeHolder = new QWidget(this);
     _closeHolder->setFixedSize(40, 40);
-    _closeButton = MCQBaseView::makeBarButton(QStringLiteral("closeButton"), tr("Close paper"),
-                                              QStringLiteral("close_icon"), _closeHolder);
+    _closeButton =
+        MCQBaseView::makeBarButton(QStringLiteral("closeButton"), tr("Close paper"), QString(), _closeHolder);
+    MCQBaseView::setBarIconWhenShown(_closeButton, QStringLiteral("close_icon"));
     _closeButton->setIconSize(QSize(26, 26));
     _closeButton->setGeometry(0, 0, 40, 40);
     _closeButton->hide();

@@ -20,6 +20,7 @@
 #include "views/ThinScrollBar.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QIcon>
 #include <QMouseEvent>
@@ -115,6 +116,30 @@ QIcon barIcon(const QString &art)
     return *found;
 }
 
+// Sets a button's picture at its first show event, then goes.
+class IconOnFirstShow : public QObject
+{
+public:
+    IconOnFirstShow(QToolButton *button, const QString &art) : QObject(button), _art(art)
+    {
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *button = static_cast<QToolButton *>(watched);
+            button->removeEventFilter(this);
+            button->setIcon(barIcon(_art));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString _art;
+};
+
 } // namespace
 
 MCQBaseView::MCQBaseView(QWidget *parent) : platform::View(parent)
@@ -167,6 +192,11 @@ QToolButton *MCQBaseView::makeBarButton(const QString &name, const QString &labe
     if (!art.isEmpty())
         button->setIcon(barIcon(art));
     return button;
+}
+
+void MCQBaseView::setBarIconWhenShown(QToolButton *button, const QString &art)
+{
+    new IconOnFirstShow(button, art);
 }
 
 QString MCQBaseView::identity() const

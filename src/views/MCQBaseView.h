@@ -47,6 +47,9 @@ public:
     // An action-bar button with a picture of the vector art (`art`) or, without one, the label.
     static QToolButton *makeBarButton(const QString &name, const QString &label, const QString &art,
                                       QWidget *parent);
+    // Gives `button` the picture of `art` when it is first shown, for a button in a box of fixed
+    // size that a screen built at start-up keeps hidden: an SVG picture loads Qt's icon plugin.
+    static void setBarIconWhenShown(QToolButton *button, const QString &art);
 
     // Horizontal swipe: offset 1 when the finger moves to the right, -1 to the left.
     virtual void handleSwipe(int offsetX) = 0;

@@ -28,6 +28,7 @@
 #include "views/DashboardLogin.h"
 #include "views/InfoPage.h"
 #include "views/Login.h"
+#include "views/MCQBaseView.h"
 #include "views/MCQs.h"
 #include "views/SettingsPage.h"
 #include "views/ThinScrollBar.h"
@@ -343,7 +344,8 @@ void PellitonHomeView::makeChildren()
     connect(_helpBtn, &QToolButton::clicked, this, &PellitonHomeView::goHelp);
     _settingsBtn = new QToolButton;
     _settingsBtn->setObjectName(QStringLiteral("SettingsBtn"));
-    _settingsBtn->setIcon(QIcon(assets::artFile(QStringLiteral("graph_icon"))));
+    // A first start's options page hides it.
+    MCQBaseView::setBarIconWhenShown(_settingsBtn, QStringLiteral("graph_icon"));
     _settingsBtn->setToolTip(tr("Progress charts"));
     _settingsBtn->setAccessibleName(tr("Progress charts"));
     _settingsBtn->setIconSize(QSize(28, 28));

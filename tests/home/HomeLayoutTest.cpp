@@ -208,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeLayout,
 
 namespace {
 
+// The progress-charts button gets its picture when it is first shown: not on a first start's
+// options page, which hides it, but on the sections page that follows.
+TEST_F(HomeFixture, TheChartsButtonHasItsPictureOnceShown)
+{
+    launch(QSize(320, 480));
+    auto *button = app->navigator(0)->findChild<QToolButton *>(QStringLiteral("SettingsBtn"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(button->icon().isNull());
+    button->show();
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->icon().pixmap(28, 28).isNull());
+}
+
 TEST_F(HomeFixture, TurningTheDeviceLaysTheSectionsPageOutAgain)
 {
     storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
