@@ -188,8 +188,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchpeer::prepareHeadless();
     QGuiApplication app(argc, argv);
     loadSamples();
     peer() = std::make_unique<benchpeer::NodePeer>();
