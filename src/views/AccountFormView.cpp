@@ -233,8 +233,21 @@ void AccountFormView::releaseFrame()
     disconnect(_transitionEnd);
     if (_infoText)
         _infoText->removeEventFilter(this);
+    if (_firstField)
+        _firstField->removeEventFilter(this);
+    if (_secondField)
+        disconnect(_secondField, nullptr, this, nullptr);
     if (loginBut)
         loginBut->clearUp();
+}
+
+void AccountFormView::chainFields(QLineEdit *first, QLineEdit *second)
+{
+    _firstField = first;
+    _secondField = second;
+    setTabOrder(first, second);
+    first->installEventFilter(this);
+    connect(second, &QLineEdit::returnPressed, this, [second] { second->clearFocus(); });
 }
 
 bool AccountFormView::takeMoveOnKey(const QEvent *event, const std::function<void()> &moveOn)
@@ -257,5 +270,10 @@ bool AccountFormView::eventFilter(QObject *watched, QEvent *event)
         tapped();
         return true;
     }
+    if (watched == _firstField && takeMoveOnKey(event, [this] {
+            _firstField->clearFocus();
+            _secondField->setFocus(Qt::OtherFocusReason);
+        }))
+        return true;
     return platform::View::eventFilter(watched, event);
 }

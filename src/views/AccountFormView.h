@@ -108,6 +108,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Two fields filled one after the other (a name, then a password or class code): Enter,
+    // Return or Tab in the first moves on to the second, and Enter or Return in the second leaves
+    // it. releaseFrame() stops both.
+    void chainFields(QLineEdit *first, QLineEdit *second);
+
     // A key event of a field that moves on to the next one: the key-up of Enter, Return or Tab
     // calls `moveOn`; Tab's press is swallowed, so that Tab moves on at its key-up like the others
     // and not by the window's own focus chain. True when the event is one of these keys, which the
@@ -115,6 +120,8 @@ protected:
     static bool takeMoveOnKey(const QEvent *event, const std::function<void()> &moveOn);
 
 private:
+    QLineEdit *_firstField = nullptr;
+    QLineEdit *_secondField = nullptr;
     QToolButton *_backButton = nullptr;
     QToolButton *_homeButton = nullptr;
     QMetaObject::Connection _stageResize;

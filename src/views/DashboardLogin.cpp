@@ -83,9 +83,7 @@ void DashboardLogin::setUp()
     _connected = new ConnectionSpinner(_group);
     _userNameTf = makeField(QStringLiteral("_userNameTf"), QString(), false, _group);
     _classCodeTf = makeField(QStringLiteral("_classCodeTf"), ENTER_CLASS_TEXT, false, _group);
-    setTabOrder(_userNameTf, _classCodeTf);
-    _userNameTf->installEventFilter(this);
-    connect(_classCodeTf, &QLineEdit::returnPressed, this, &DashboardLogin::enterPressed);
+    chainFields(_userNameTf, _classCodeTf);
     _group->show();
 
     const QVariantList link = _fatController->dataPersistence()->readData(ZZISH_CREDENTIALS);
@@ -280,17 +278,6 @@ void DashboardLogin::checkforlink()
         platform::Browser::open(page);
 }
 
-void DashboardLogin::changeField()
-{
-    _userNameTf->clearFocus();
-    _classCodeTf->setFocus(Qt::OtherFocusReason);
-}
-
-void DashboardLogin::enterPressed()
-{
-    _classCodeTf->clearFocus();
-}
-
 void DashboardLogin::clearUp()
 {
     if (isCurrentView())
@@ -299,15 +286,6 @@ void DashboardLogin::clearUp()
     operations->removeEventListener(OneTimeOperations::CLASS_CODE_ACCEPTED, this);
     operations->removeEventListener(OneTimeOperations::DIALOG_CLOSED, this);
     operations->removeEventListener(OneTimeOperations::CHECK_LOGIN, this);
-    _userNameTf->removeEventFilter(this);
-    disconnect(_classCodeTf, nullptr, this, nullptr);
     loginBut->removeEventListener(PLButton::CLICKED, this);
     releaseFrame();
-}
-
-bool DashboardLogin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _userNameTf && takeMoveOnKey(event, [this] { changeField(); }))
-        return true;
-    return AccountFormView::eventFilter(watched, event);
 }

@@ -44,7 +44,6 @@ protected:
     void homeBtn_clickHandler() override;
     void tapped() override { checkforlink(); }
     void clearUp() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUp();
@@ -53,8 +52,6 @@ private:
     void exit();
     void goLoginPage();
     void checkforlink();
-    void changeField();
-    void enterPressed();
     QString displayName() const;
 
     UserProfile newProfile;

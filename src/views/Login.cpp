@@ -94,13 +94,11 @@ void Login::setUp()
     _group->setObjectName(QStringLiteral("componentsGroup"));
     _userNameTf = makeField(QStringLiteral("_userNameTf"), ENTER_NAME_TEXT, false, _group);
     _classCodeTf = makeField(QStringLiteral("_classCodeTf"), ENTER_CLASS_TEXT, true, _group);
-    setTabOrder(_userNameTf, _classCodeTf);
+    chainFields(_userNameTf, _classCodeTf);
     _connected = new ConnectionSpinner(_group);
     makeButton(CONNECT_LABEL);
     _group->show();
 
-    _userNameTf->installEventFilter(this);
-    connect(_classCodeTf, &QLineEdit::returnPressed, this, &Login::enterPressed);
     loginBut->addEventListener(PLButton::CLICKED, this, [this](const platform::Event &) { loginClicked(); });
 
     startResizing();
@@ -240,17 +238,6 @@ void Login::showConnectionError()
     resetLoginButton();
 }
 
-void Login::changeField()
-{
-    _userNameTf->clearFocus();
-    _classCodeTf->setFocus(Qt::OtherFocusReason);
-}
-
-void Login::enterPressed()
-{
-    _classCodeTf->clearFocus();
-}
-
 void Login::checkforlink()
 {
     if (navigator())
@@ -276,15 +263,6 @@ void Login::clearUp()
     if (isCurrentView())
         return;
     _httpService->removeAllListeners(this);
-    _userNameTf->removeEventFilter(this);
-    disconnect(_classCodeTf, nullptr, this, nullptr);
     loginBut->removeEventListener(PLButton::CLICKED, this);
     releaseFrame();
-}
-
-bool Login::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _userNameTf && takeMoveOnKey(event, [this] { changeField(); }))
-        return true;
-    return AccountFormView::eventFilter(watched, event);
 }

@@ -45,7 +45,6 @@ protected:
     void back_clickHandler() override;
     void tapped() override { checkforlink(); }
     void clearUp() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUp();
@@ -55,8 +54,6 @@ private:
     void exit();
     void logOut();
     void showConnectionError();
-    void changeField();
-    void enterPressed();
     void checkforlink();
     bool loggedInProfile() const;
 
