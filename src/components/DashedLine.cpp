@@ -5,9 +5,6 @@
 #include <QImage>
 #include <QPainter>
 
-DashedLine::DashedLine(QWidget *parent) : Shape(parent)
-{}
-
 void DashedLine::drawDottedLine(double length, double thickness, quint32 colour, double alpha, double dash,
                                 double gap)
 {

@@ -3,11 +3,10 @@
 #include "platform/display/Shape.h"
 
 // A horizontal dashed rule: a tile of one dash and one gap repeated from the origin.
-class DashedLine : public platform::Shape
+class DashedLine : public platform::ShapePiece
 {
-    Q_OBJECT
 public:
-    explicit DashedLine(QWidget *parent = nullptr);
+    explicit DashedLine(platform::Sprite *holder) : ShapePiece(holder) {}
 
     // Clears the shape and draws `length` of dashes `thickness` high.
     void drawDottedLine(double length = 320, double thickness = 4, quint32 colour = 0, double alpha = 1,

@@ -22,15 +22,16 @@ constexpr int MAX_HOLES = 500;
 
 NotepadStretch::NotepadStretch(QWidget *parent) : Sprite(parent)
 {
-    noteLefttop = new assets::notepadLeft(this);
-    noteRighttop = new assets::notepadRight(this);
-    notepadLeftbottom = new assets::notepadLeftBottom(this);
-    notepadRightbottom = new assets::notepadRightBottom(this);
-    midHoz = new platform::Shape(this);
-    midVert = new platform::Shape(this);
-    notepadMidBot = new assets::notepadMidBottom(this);
+    platform::LayoutBatch batch;
+    noteLefttop = assets::newPiece<assets::notepadLeft>(this);
+    noteRighttop = assets::newPiece<assets::notepadRight>(this);
+    notepadLeftbottom = assets::newPiece<assets::notepadLeftBottom>(this);
+    notepadRightbottom = assets::newPiece<assets::notepadRightBottom>(this);
+    midHoz = new platform::ShapePiece(this);
+    midVert = new platform::ShapePiece(this);
+    notepadMidBot = assets::newPiece<assets::notepadMidBottom>(this);
     dashLine = new DashedLine(this);
-    _holesRow = new platform::Sprite(this);
+    _holesRow = new platform::PieceGroup(this);
     setAccessibleName(tr("Notepad page"));
 }
 
@@ -39,7 +40,7 @@ void NotepadStretch::dimensions(double s, double bottom, double width, bool, boo
     platform::LayoutBatch batch;
     const double sx = Constants::SCALE_X;
     _scale = s;
-    for (platform::SvgArt *corner : std::initializer_list<platform::SvgArt *>{
+    for (platform::ArtPiece *corner : std::initializer_list<platform::ArtPiece *>{
              noteLefttop, noteRighttop, notepadLeftbottom, notepadRightbottom})
         corner->setScale(s);
     notepadMidBot->setScaleY(s);
@@ -91,7 +92,7 @@ void NotepadStretch::layoutHoles(double s, double width, bool gapInHoles)
     do {
         ++n;
         if (_holes.size() < n)
-            _holes.append(new assets::notepadHole(_holesRow));
+            _holes.append(assets::newPiece<assets::notepadHole>(_holesRow));
         auto *hole = _holes[n - 1];
         hole->setScale(s);
         hole->setX((n - 1) * static_cast<double>(pitch));

@@ -10,7 +10,8 @@
 #include <QRegion>
 
 // The spiral-bound notepad page drawn behind most screens: corner art, white fills, a dashed rule
-// and a row of binder holes, stretched to any size at any scale by dimensions().
+// and a row of binder holes, stretched to any size at any scale by dimensions(). The page is one
+// widget: its parts are pieces it draws itself.
 class NotepadStretch : public platform::Sprite
 {
     Q_OBJECT
@@ -22,17 +23,17 @@ public:
     // leave room for a question number. Each call replaces the previous layout.
     void dimensions(double s, double bottom, double width, bool flag = false, bool gapInHoles = false);
 
-    assets::notepadLeft *noteLefttop = nullptr;
-    assets::notepadRight *noteRighttop = nullptr;
-    assets::notepadLeftBottom *notepadLeftbottom = nullptr;
-    assets::notepadRightBottom *notepadRightbottom = nullptr;
-    platform::Shape *midHoz = nullptr;
-    platform::Shape *midVert = nullptr;
-    assets::notepadMidBottom *notepadMidBot = nullptr;
+    platform::ArtPiece *noteLefttop = nullptr;
+    platform::ArtPiece *noteRighttop = nullptr;
+    platform::ArtPiece *notepadLeftbottom = nullptr;
+    platform::ArtPiece *notepadRightbottom = nullptr;
+    platform::ShapePiece *midHoz = nullptr;
+    platform::ShapePiece *midVert = nullptr;
+    platform::ArtPiece *notepadMidBot = nullptr;
     DashedLine *dashLine = nullptr;
 
-    platform::Sprite *holesRow() const { return _holesRow; }
-    const QList<assets::notepadHole *> &holes() const { return _holes; }
+    platform::PieceGroup *holesRow() const { return _holesRow; }
+    const QList<platform::ArtPiece *> &holes() const { return _holes; }
     // The page's right edge and bottom in this component's coordinates.
     double pageRight() const;
     double pageBottom() const;
@@ -43,8 +44,8 @@ public:
 private:
     void layoutHoles(double s, double width, bool gapInHoles);
 
-    platform::Sprite *_holesRow = nullptr;
-    QList<assets::notepadHole *> _holes;
+    platform::PieceGroup *_holesRow = nullptr;
+    QList<platform::ArtPiece *> _holes;
     double _scale = 1;
     // The two white fills, in this component's coordinates.
     QRectF _column;

@@ -14,19 +14,19 @@ const QString PLButton::CLICKED = QStringLiteral("CLICKED");
 PLButton::PLButton(double, int width, bool centre, int textSize, QWidget *parent)
     : Sprite(parent), butWidth(width), centreText(centre), _textSize(textSize)
 {
+    platform::LayoutBatch batch;
     _events = new platform::EventDispatcher(this);
-    backGround = new platform::Sprite(this);
-    blueDown = new assets::BlueButtonDown(backGround);
+    backGround = new platform::PieceGroup(this);
+    blueDown = assets::newPiece<assets::BlueButtonDown>(backGround);
     blueDown->hide();
-    blueUp = new assets::BlueButtonUp(backGround);
+    blueUp = assets::newPiece<assets::BlueButtonUp>(backGround);
     _label = new platform::TextField(this);
     _label->setWordWrap(true);
     _label->setMultiline(true);
     _label->setX(2 * Constants::SCALE_X);
     applyLabelFormat();
     // The button takes the pointer as a whole.
-    for (QWidget *child : {static_cast<QWidget *>(backGround), static_cast<QWidget *>(_label)})
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     updateAccessibleName();
 }
@@ -63,8 +63,9 @@ void PLButton::positionBasedOnOrientation(int available, int count, int gap)
         available > 0 ? static_cast<double>(available) / std::max(count, 1) - gap : 47 * Constants::SCALE_Y;
     const double bgHeight = std::isfinite(height) ? std::max(0.0, height) : 0.0;
     const double bgWidth = std::max(0, butWidth);
-    for (auto *art : backGround->findChildren<platform::SvgArt *>(Qt::FindDirectChildrenOnly))
-        art->setExplicitSize(bgWidth, bgHeight);
+    // Every piece of the background is button art.
+    for (platform::Piece *art : backGround->pieces())
+        static_cast<platform::ArtPiece *>(art)->setExplicitSize(bgWidth, bgHeight);
 
     double labelWidth = bgWidth - 16;
     if (!centreText) {
@@ -123,12 +124,12 @@ void PLButton::addMath(QWidget *sprite, double scale)
         sprite->move(static_cast<int>(std::lround(2 * scale)), sprite->y());
 }
 
-template <class Art> Art *PLButton::newArtOnTop()
+template <class Art> platform::ArtPiece *PLButton::newArtOnTop()
 {
     // Measured before the new art, whose view size would otherwise stretch the container.
     const double w = backGroundWidth();
     const double h = backGroundHeight();
-    auto *art = new Art(backGround);
+    auto *art = assets::newPiece<Art>(backGround);
     art->setExplicitSize(w, h);
     return art;
 }

@@ -41,10 +41,10 @@ public:
     QString id() const { return _id; }
     void setId(const QString &id) { _id = id; }
 
-    // The container of the button art; its height is the button's height.
-    platform::Sprite *backGround = nullptr;
-    assets::BlueButtonUp *blueUp = nullptr;
-    assets::BlueButtonDown *blueDown = nullptr;
+    // The button art, drawn by the button itself; its height is the button's height.
+    platform::PieceGroup *backGround = nullptr;
+    platform::ArtPiece *blueUp = nullptr;
+    platform::ArtPiece *blueDown = nullptr;
 
     // Sizes the art to butWidth by (available / count - gap), or 47 x SCALE_Y without an available
     // height, fits the label (shrinking _textSize until it fits) and centres label, formula and mark.
@@ -97,7 +97,7 @@ protected:
 
 private:
     bool containsWidgetPoint(QPointF p) const;
-    template <class Art> Art *newArtOnTop();
+    template <class Art> platform::ArtPiece *newArtOnTop();
     void showPressedLook(bool pressed);
     void applyLabelFormat();
     void placeMark();
@@ -108,8 +108,8 @@ private:
     QPointer<QWidget> _math;
     platform::SvgArt *_tick = nullptr;
     platform::SvgArt *_cross = nullptr;
-    assets::GreenButtonUp *_greenUp = nullptr;
-    assets::GreenButtonDown *_greenDown = nullptr;
+    platform::ArtPiece *_greenUp = nullptr;
+    platform::ArtPiece *_greenDown = nullptr;
     QString _buttonText;
     QString _id;
     bool _correctAns = false;

@@ -22,7 +22,8 @@ platform::SvgArt *makeArt(const QString &name, QWidget *parent = nullptr);
     public:                                                                                                  \
         static constexpr double VIEW_WIDTH = W;                                                              \
         static constexpr double VIEW_HEIGHT = H;                                                             \
-        explicit Name(QWidget *parent = nullptr) : SvgArt(artFile(QStringLiteral(#Name)), W, H, parent) {}   \
+        static QString file() { return artFile(QStringLiteral(#Name)); }                                     \
+        explicit Name(QWidget *parent = nullptr) : SvgArt(file(), W, H, parent) {}                           \
     };
 
 PEL_VECTOR_ART(icon_categories, 126, 141)
@@ -61,5 +62,12 @@ PEL_VECTOR_ART(shareUp, 816.032, 326.066)
 PEL_VECTOR_ART(shareDown, 816.032, 326.066)
 
 #undef PEL_VECTOR_ART
+
+// The picture `Art` as a piece drawn by `holder` (a Sprite or a group of pieces) instead of as a
+// widget of its own.
+template <class Art, class Holder> platform::ArtPiece *newPiece(Holder *holder)
+{
+    return new platform::ArtPiece(Art::file(), Art::VIEW_WIDTH, Art::VIEW_HEIGHT, holder);
+}
 
 } // namespace assets

@@ -99,6 +99,93 @@ TEST(Shape, GradientRunsTopToBottomWhenTurned)
     EXPECT_NEAR(img.pixelColor(10, 25).lightness(), img.pixelColor(90, 25).lightness(), 3);
 }
 
+template <class Holder>
+platform::ShapePiece *pieceBox(Holder *holder, double x, double y, double w, double h, quint32 colour)
+{
+    auto *p = new platform::ShapePiece(holder);
+    p->graphics().beginFill(colour);
+    p->graphics().drawRect(0, 0, w, h);
+    p->graphics().endFill();
+    p->redraw();
+    p->setPosition(x, y);
+    return p;
+}
+
+// Pieces count in their holder's bounds as child Sprites do (hidden ones too), follow a group's
+// place and scale, and leave the bounds when deleted.
+TEST(Piece, BoundsFollowGroupsAndDeletion)
+{
+    QWidget screen;
+    auto *holder = new Sprite(&screen);
+    pieceBox(holder, 0, 0, 10, 10, 0xFF0000);
+    auto *group = new platform::PieceGroup(holder);
+    group->setPosition(20, 5);
+    group->setScale(2);
+    auto *inGroup = pieceBox(group, 5, 0, 10, 5, 0x00FF00);
+    auto *hidden = pieceBox(holder, -5, -8, 4, 4, 0x0000FF);
+    hidden->hide();
+    EXPECT_EQ(holder->localBounds(), QRectF(QPointF(-5, -8), QPointF(50, 15)));
+    EXPECT_EQ(inGroup->boundsInParent(), QRectF(5, 0, 10, 5));
+    EXPECT_EQ(group->boundsInParent(), QRectF(30, 5, 20, 10));
+    // The widget takes its bounds at once outside a batch.
+    EXPECT_EQ(holder->geometry(), QRect(-5, -8, 55, 23));
+    delete hidden;
+    delete inGroup;
+    EXPECT_EQ(holder->localBounds(), QRectF(0, 0, 10, 10));
+    EXPECT_TRUE(group->pieces().empty());
+    // Deleting the holder takes the pieces left with it.
+    delete holder;
+    EXPECT_TRUE(screen.findChildren<QWidget *>().isEmpty());
+}
+
+TEST(Piece, ShownOnlyWithEveryHolder)
+{
+    QWidget screen;
+    auto *holder = new Sprite(&screen);
+    auto *group = new platform::PieceGroup(holder);
+    auto *piece = pieceBox(group, 0, 0, 4, 4, 0xFF0000);
+    EXPECT_FALSE(piece->isVisible()); // the screen is not shown yet
+    screen.show();
+    EXPECT_TRUE(piece->isVisible());
+    group->hide();
+    EXPECT_FALSE(piece->isVisible());
+    EXPECT_FALSE(piece->isHidden());
+    group->show();
+    holder->hide();
+    EXPECT_FALSE(piece->isVisible());
+}
+
+// The holder draws its pieces in order (raise() puts one on top), at their place and its scale,
+// leaves hidden ones out, and draws them under its child widgets.
+TEST(Piece, DrawnInOrderUnderChildWidgets)
+{
+    QWidget screen;
+    screen.resize(100, 60);
+    auto *holder = new Sprite(&screen);
+    holder->setScale(2);
+    auto *red = pieceBox(holder, 0, 0, 20, 20, 0xFF0000);
+    pieceBox(holder, 10, 0, 20, 20, 0x00FF00);
+    auto *group = new platform::PieceGroup(holder);
+    group->setPosition(40, 0);
+    auto *blue = pieceBox(group, 0, 0, 5, 5, 0x0000FF);
+    box(holder, 42, 0, 10, 4, 0xFFFF00); // a child widget partly over the blue piece
+    pieceBox(group, 0, 20, 5, 5, 0x00FFFF)->hide();
+
+    QImage img = platform::snapshot(holder);
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(30, 10), QColor(0, 255, 0)); // the later piece on top
+    EXPECT_EQ(img.pixelColor(82, 5), QColor(0, 0, 255));  // 2 x (40 + 1), 2 x 2.5
+    EXPECT_EQ(img.pixelColor(86, 5), QColor(255, 255, 0));
+    EXPECT_EQ(img.pixelColor(86, 9), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(85, 45).alpha(), 0); // the hidden piece's place stays empty
+
+    red->raise();
+    blue->setVisible(false);
+    img = platform::snapshot(holder);
+    EXPECT_EQ(img.pixelColor(30, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(82, 5).alpha(), 0);
+}
+
 TEST(Snapshot, DrawsAtAScale)
 {
     QWidget host;

@@ -93,7 +93,9 @@ TEST_F(Notepad, SecondCallReplacesTheFirst)
     const QImage first = kittest::render(pad);
     pad->dimensions(1.09, 400, 320, false, true);
     EXPECT_EQ(pad->holes().size(), 11);
-    EXPECT_EQ(pad->holesRow()->findChildren<QWidget *>().size(), 11);
+    EXPECT_EQ(pad->holesRow()->pieces().size(), 11u);
+    // The page draws its parts itself.
+    EXPECT_TRUE(pad->findChildren<QWidget *>().isEmpty());
     EXPECT_EQ(kittest::render(pad), first);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/Piece.h"
 #include "platform/display/Sprite.h"
 
 #include <QBrush>
@@ -82,6 +83,25 @@ public:
 protected:
     QRectF contentBounds() const override { return _graphics.bounds(); }
     void paintContent(QPainter &painter) override { _graphics.paint(painter); }
+
+private:
+    Graphics _graphics;
+};
+
+// The same as a piece of a Sprite: drawn by its holder, not a widget of its own.
+class ShapePiece : public Piece
+{
+public:
+    explicit ShapePiece(Sprite *holder) : Piece(holder) {}
+    explicit ShapePiece(PieceGroup *holder) : Piece(holder) {}
+
+    Graphics &graphics() { return _graphics; }
+    const Graphics &graphics() const { return _graphics; }
+    void redraw() { contentChanged(); }
+
+protected:
+    QRectF contentBounds() const override { return _graphics.bounds(); }
+    void paintContent(QPainter &painter) const override { _graphics.paint(painter); }
 
 private:
     Graphics _graphics;

@@ -12,26 +12,6 @@ namespace platform {
 
 namespace {
 
-// Bounds unite only rectangles that hold something; an empty child does not stretch a parent.
-bool holdsSomething(const QRectF &r)
-{
-    return r.width() > 0 || r.height() > 0;
-}
-
-QRectF unite(const QRectF &a, const QRectF &b)
-{
-    if (!holdsSomething(b))
-        return a;
-    if (!holdsSomething(a))
-        return b;
-    return a.united(b);
-}
-
-double finiteOr(double value, double fallback)
-{
-    return std::isfinite(value) ? value : fallback;
-}
-
 int batchDepth = 0;
 
 // Roots (as they were when they asked) whose layout waits for the end of the batch.
@@ -98,55 +78,6 @@ Sprite::Sprite(QWidget *parent) : QWidget(parent)
 
 Sprite::~Sprite() = default;
 
-void Sprite::setX(double x)
-{
-    setPosition(x, _y);
-}
-
-void Sprite::setY(double y)
-{
-    setPosition(_x, y);
-}
-
-void Sprite::setPosition(double x, double y)
-{
-    x = finiteOr(x, 0);
-    y = finiteOr(y, 0);
-    if (x == _x && y == _y)
-        return;
-    _x = x;
-    _y = y;
-    requestLayout();
-}
-
-void Sprite::setScaleX(double s)
-{
-    s = finiteOr(s, 1);
-    if (s == _scaleX)
-        return;
-    _scaleX = s;
-    requestLayout();
-}
-
-void Sprite::setScaleY(double s)
-{
-    s = finiteOr(s, 1);
-    if (s == _scaleY)
-        return;
-    _scaleY = s;
-    requestLayout();
-}
-
-void Sprite::setScale(double s)
-{
-    s = finiteOr(s, 1);
-    if (s == _scaleX && s == _scaleY)
-        return;
-    _scaleX = s;
-    _scaleY = s;
-    requestLayout();
-}
-
 void Sprite::setAlpha(double alpha)
 {
     _alpha = std::clamp(finiteOr(alpha, 1), 0.0, 1.0);
@@ -164,23 +95,10 @@ void Sprite::setAlpha(double alpha)
 
 QRectF Sprite::localBounds() const
 {
-    QRectF r = contentBounds();
+    QRectF r = uniteBounds(contentBounds(), _pieces.bounds());
     for (const Sprite *child : findChildren<Sprite *>(Qt::FindDirectChildrenOnly))
-        r = unite(r, child->boundsInParent());
+        r = uniteBounds(r, child->boundsInParent());
     return r;
-}
-
-QRectF Sprite::boundsInParent() const
-{
-    const QRectF b = localBounds();
-    if (!holdsSomething(b))
-        return {};
-    const double left = _x + b.left() * _scaleX;
-    const double right = _x + b.right() * _scaleX;
-    const double top = _y + b.top() * _scaleY;
-    const double bottom = _y + b.bottom() * _scaleY;
-    return QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
-                  QPointF(std::max(left, right), std::max(top, bottom)));
 }
 
 QPointF Sprite::localToWidget(QPointF local) const
@@ -228,7 +146,7 @@ void Sprite::contentChanged()
 void Sprite::paintEvent(QPaintEvent *)
 {
     // A container with no drawing of its own (its children paint themselves) needs no painter.
-    if (!holdsSomething(contentBounds()))
+    if (!holdsSomething(contentBounds()) && _pieces.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -237,6 +155,7 @@ void Sprite::paintEvent(QPaintEvent *)
     painter.scale(_worldScale.x(), _worldScale.y());
     painter.translate(-_origin);
     paintContent(painter);
+    _pieces.paint(painter);
 }
 
 bool Sprite::event(QEvent *e)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/display/Piece.h"
+#include "platform/display/Placed.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -28,25 +31,17 @@ public:
 // scale. Its bounds, in its own unscaled coordinates, hold its own drawing and every child
 // Sprite's bounds (hidden children included), so a container reports the size of all it holds.
 // The widget geometry is derived from these: a Sprite paints through a transform and its
-// children follow its scale, while layout values stay real until this final step.
-class Sprite : public QWidget
+// children follow its scale, while layout values stay real until this final step. Pieces (see
+// Piece) are drawings it holds and paints itself, without widgets of their own.
+class Sprite : public QWidget, public Placed<Sprite>
 {
     Q_OBJECT
 public:
     explicit Sprite(QWidget *parent = nullptr);
     ~Sprite() override;
 
-    double x() const { return _x; }
-    double y() const { return _y; }
-    void setX(double x);
-    void setY(double y);
-    void setPosition(double x, double y);
-
-    double scaleX() const { return _scaleX; }
-    double scaleY() const { return _scaleY; }
-    void setScaleX(double s);
-    void setScaleY(double s);
-    void setScale(double s);
+    using Placed::x;
+    using Placed::y;
 
     // Opacity of the whole object with its children (1 = opaque).
     double alpha() const { return _alpha; }
@@ -54,10 +49,6 @@ public:
 
     // Own drawing and children, in own coordinates before the scale.
     QRectF localBounds() const;
-    // localBounds() placed at (x, y) and scaled: the rectangle taken in the parent's coordinates.
-    QRectF boundsInParent() const;
-    double shownWidth() const { return boundsInParent().width(); }
-    double shownHeight() const { return boundsInParent().height(); }
 
     // Maps a point of this Sprite's own coordinates to its widget's pixels, and back.
     QPointF localToWidget(QPointF local) const;
@@ -79,6 +70,9 @@ protected:
 
 private:
     friend class LayoutBatch;
+    friend class Piece;
+    friend class Placed<Sprite>;
+    void placementChanged() { requestLayout(); }
     void requestLayout();
     void layoutAsRoot();
     void layoutIn(const Sprite *parent);
@@ -86,10 +80,6 @@ private:
     QPointF mapToWidget(QPointF local) const;
     void placeWidget(QPointF exactTopLeft, QSizeF exactSize);
 
-    double _x = 0;
-    double _y = 0;
-    double _scaleX = 1;
-    double _scaleY = 1;
     double _alpha = 1;
     // Set by layout: the total scale from own coordinates to pixels, the own point shown at the
     // widget's (0, 0) and the sub-pixel offset that rounding the geometry left over.
@@ -102,6 +92,8 @@ private:
     QPointF _paintedOrigin;
     // This tree's layout waits for the end of a batch.
     bool _layoutPending = false;
+    // Drawn after paintContent(), under the child widgets; declared last, so they go first.
+    PieceList _pieces;
 };
 
 } // namespace platform

@@ -195,8 +195,43 @@ void paintSvg(QPainter &painter, const QString &file, const QRectF &target, cons
     paintRenderer(painter, *renderer, target, tint);
 }
 
+ArtDrawing::ArtDrawing(const QString &file, double viewWidth, double viewHeight)
+    : _renderer(svgRenderer(file)), _viewWidth(viewWidth), _viewHeight(viewHeight)
+{}
+
+void ArtDrawing::setExplicitWidth(double width)
+{
+    _explicitWidth = std::isfinite(width) ? std::optional<double>(std::max(0.0, width)) : std::nullopt;
+}
+
+void ArtDrawing::setExplicitHeight(double height)
+{
+    _explicitHeight = std::isfinite(height) ? std::optional<double>(std::max(0.0, height)) : std::nullopt;
+}
+
+double ArtDrawing::explicitWidth() const
+{
+    return _explicitWidth.value_or(qQNaN());
+}
+
+double ArtDrawing::explicitHeight() const
+{
+    return _explicitHeight.value_or(qQNaN());
+}
+
+bool ArtDrawing::isValid() const
+{
+    return _renderer && _renderer->isValid();
+}
+
+void ArtDrawing::render(QPainter &painter, const QRectF &target) const
+{
+    if (_renderer)
+        paintRenderer(painter, *_renderer, target, _tint);
+}
+
 SvgArt::SvgArt(const QString &file, double viewWidth, double viewHeight, QWidget *parent)
-    : Sprite(parent), _renderer(svgRenderer(file)), _viewWidth(viewWidth), _viewHeight(viewHeight)
+    : Sprite(parent), ArtForm(file, viewWidth, viewHeight)
 {
     setAccessibleName(artName(file));
     contentChanged();
@@ -204,49 +239,27 @@ SvgArt::SvgArt(const QString &file, double viewWidth, double viewHeight, QWidget
 
 SvgArt::~SvgArt() = default;
 
-void SvgArt::setExplicitWidth(double width)
-{
-    _explicitWidth = std::isfinite(width) ? std::optional<double>(std::max(0.0, width)) : std::nullopt;
-    contentChanged();
-}
-
-void SvgArt::setExplicitHeight(double height)
-{
-    _explicitHeight = std::isfinite(height) ? std::optional<double>(std::max(0.0, height)) : std::nullopt;
-    contentChanged();
-}
-
-void SvgArt::setExplicitSize(double width, double height)
-{
-    _explicitWidth = std::isfinite(width) ? std::optional<double>(std::max(0.0, width)) : std::nullopt;
-    setExplicitHeight(height);
-}
-
 void SvgArt::setTint(const QColor &tint)
 {
-    _tint = tint;
+    _art.setTint(tint);
     update();
-}
-
-bool SvgArt::isValid() const
-{
-    return _renderer && _renderer->isValid();
-}
-
-void SvgArt::render(QPainter &painter, const QRectF &target) const
-{
-    if (_renderer)
-        paintRenderer(painter, *_renderer, target, _tint);
-}
-
-QRectF SvgArt::contentBounds() const
-{
-    return QRectF(0, 0, reportedWidth(), reportedHeight());
 }
 
 void SvgArt::paintContent(QPainter &painter)
 {
-    render(painter, contentBounds());
+    _art.render(painter, _art.bounds());
+}
+
+ArtPiece::ArtPiece(const QString &file, double viewWidth, double viewHeight, Sprite *holder)
+    : Piece(holder), ArtForm(file, viewWidth, viewHeight)
+{
+    contentChanged();
+}
+
+ArtPiece::ArtPiece(const QString &file, double viewWidth, double viewHeight, PieceGroup *holder)
+    : Piece(holder), ArtForm(file, viewWidth, viewHeight)
+{
+    contentChanged();
 }
 
 } // namespace platform
