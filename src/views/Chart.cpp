@@ -10,16 +10,12 @@
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Sharing.h"
+#include "views/ChartModule.h"
 #include "views/MCQBaseView.h"
 #include "views/QuizPictureButton.h"
 #include "views/Results.h"
 #include "views/ScreenSupport.h"
 
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
 #include <QToolButton>
 
 #include <cmath>
@@ -144,7 +140,8 @@ void Chart::setUp()
         new QuizPictureButton(QStringLiteral("shareUp"), QStringLiteral("shareDown"), tr("Share"), this);
     _shareButton->setObjectName(QStringLiteral("shareButton"));
     connect(_shareButton, &QAbstractButton::clicked, this, &Chart::shareClicked);
-    _chartView->show();
+    if (_chartView)
+        _chartView->show();
     _shareButton->show();
 
     handleResize();
@@ -152,15 +149,11 @@ void Chart::setUp()
 
 void Chart::buildChart(const QVariantList &attempts)
 {
-    _series = new QLineSeries;
-    _series->setObjectName(QStringLiteral("attempts"));
-    _series->setPointsVisible(true);
-    _series->setMarkerSize(9 * sa);
-    QPen line(QColor(0x2f, 0x5d, 0x8a));
-    line.setWidthF(2.5 * sa);
-    _series->setPen(line);
+    ChartDrawing drawing;
+    drawing.markerSize = 9 * sa;
+    drawing.line = QPen(QColor(0x2f, 0x5d, 0x8a));
+    drawing.line.setWidthF(2.5 * sa);
 
-    auto *categories = new QBarCategoryAxis;
     double low = 0;
     double high = 100;
     for (const QVariant &item : attempts) {
@@ -172,48 +165,36 @@ void Chart::buildChart(const QVariantList &attempts)
         // Category names must differ; a repeated attempt number keeps its point under the same
         // label, told apart by invisible marks.
         QString label = numberText(attempt.toDouble());
-        while (categories->categories().contains(label))
+        while (drawing.categories.contains(label))
             label += QChar(0x200B);
-        categories->append(label);
-        _series->append(_series->count(), score.toDouble());
+        drawing.categories.append(label);
+        drawing.points.append(QPointF(drawing.points.size(), score.toDouble()));
         low = std::min(low, std::floor(score.toDouble() / valueStep) * valueStep);
         high = std::max(high, std::ceil(score.toDouble() / valueStep) * valueStep);
     }
 
-    auto *values = new QCategoryAxis;
-    values->setObjectName(QStringLiteral("valueAxis"));
-    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     // A little room beyond the first and last labels keeps dots on 0 and 100 whole.
     const double room = valueStep / 4;
-    values->setRange(low - room, high + room);
-    values->setStartValue(low - room);
+    drawing.valueLow = low - room;
+    drawing.valueHigh = high + room;
     double previous = low;
     for (double v = low; v <= high; v += valueStep) {
-        values->append(setTitles(v, previous, values), v);
+        drawing.valueLabels.append({setTitles(v, previous), v});
         previous = v;
     }
 
-    _chart = new QChart;
-    _chart->legend()->hide();
-    _chart->setAnimationOptions(QChart::NoAnimation);
-    _chart->addSeries(_series);
-    _chart->addAxis(categories, Qt::AlignBottom);
-    _chart->addAxis(values, Qt::AlignLeft);
-    _series->attachAxis(categories);
-    _series->attachAxis(values);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(1, _textSize));
-    categories->setLabelsFont(font);
-    values->setLabelsFont(font);
-    _chart->setMargins(QMargins(0, 0, 0, 0));
-    // Drawn once into a bitmap; it is redrawn only when its size changes.
-    _chart->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    drawing.labelFont = QFont(QStringLiteral("Helvetica"));
+    drawing.labelFont.setPixelSize(std::max(1, _textSize));
+    drawing.accessibleName = tr("Progress chart of %1").arg(_title);
 
-    _chartView = new QChartView(_chart, this);
-    _chartView->setObjectName(QStringLiteral("chartView"));
-    _chartView->setRenderHint(QPainter::Antialiasing);
-    _chartView->setFrameShape(QFrame::NoFrame);
-    _chartView->setAccessibleName(tr("Progress chart of %1").arg(_title));
+    // Without its module the screen shows the title alone.
+    QString why;
+    _module = ChartModule::instance(&why);
+    if (!_module) {
+        qWarning("the chart cannot be drawn: %s", qPrintable(why));
+        return;
+    }
+    _chartView = _module->makeView(drawing, this);
 }
 
 // --- layout ---
@@ -243,7 +224,8 @@ void Chart::onOrientationChange()
     _titleField->setPosition(W / 2 - _titleField->fieldWidth() / 2, 0);
     const double chartHeight = H - bar - _titleField->fieldHeight() - 10 * sa;
     const double chartTop = H - bar - chartHeight;
-    _chartView->setGeometry(0, int(chartTop), int(W), std::max(0, int(chartHeight)));
+    if (_chartView)
+        _chartView->setGeometry(0, int(chartTop), int(W), std::max(0, int(chartHeight)));
     _shareButton->raise();
 }
 
@@ -301,27 +283,17 @@ QString Chart::titleText() const
 
 QList<QPointF> Chart::points() const
 {
-    return _series ? _series->points() : QList<QPointF>();
+    return _chartView ? _module->points(_chartView) : QList<QPointF>();
 }
 
 QStringList Chart::categories() const
 {
-    if (!_chart)
-        return {};
-    for (QAbstractAxis *axis : _chart->axes(Qt::Horizontal))
-        if (auto *c = qobject_cast<QBarCategoryAxis *>(axis))
-            return c->categories();
-    return {};
+    return _chartView ? _module->categories(_chartView) : QStringList();
 }
 
 QStringList Chart::valueLabels() const
 {
-    if (!_chart)
-        return {};
-    for (QAbstractAxis *axis : _chart->axes(Qt::Vertical))
-        if (auto *c = qobject_cast<QCategoryAxis *>(axis))
-            return c->categoriesLabels();
-    return {};
+    return _chartView ? _module->valueLabels(_chartView) : QStringList();
 }
 
 void Chart::clearUp()

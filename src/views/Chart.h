@@ -8,14 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+class ChartModule;
 class PellitonFatController;
 class QAbstractButton;
 
 QT_BEGIN_NAMESPACE
 class QAbstractAxis;
-class QChart;
-class QChartView;
-class QLineSeries;
 QT_END_NAMESPACE
 
 namespace platform {
@@ -55,7 +53,8 @@ public:
     QList<QPointF> points() const;
     QStringList categories() const;
     QStringList valueLabels() const;
-    QChartView *chartView() const { return _chartView; }
+    // The chart view; null when the chart module cannot be loaded.
+    QWidget *chartView() const { return _chartView; }
     const QImage &lastSnapshot() const { return _snapshot; }
 
 protected:
@@ -76,9 +75,8 @@ private:
     int _textSize = 14;
     double sa = 1;
     platform::TextField *_titleField = nullptr;
-    QChartView *_chartView = nullptr;
-    QChart *_chart = nullptr;
-    QLineSeries *_series = nullptr;
+    ChartModule *_module = nullptr;
+    QWidget *_chartView = nullptr;
     QAbstractButton *_shareButton = nullptr;
     QImage _snapshot;
     bool _navigated = false;
