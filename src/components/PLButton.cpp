@@ -20,13 +20,11 @@ PLButton::PLButton(double, int width, bool centre, int textSize, QWidget *parent
     blueDown = assets::newPiece<assets::BlueButtonDown>(backGround);
     blueDown->hide();
     blueUp = assets::newPiece<assets::BlueButtonUp>(backGround);
-    _label = new platform::TextField(this);
+    _label = new platform::TextPiece(this);
     _label->setWordWrap(true);
     _label->setMultiline(true);
     _label->setX(2 * Constants::SCALE_X);
     applyLabelFormat();
-    // The button takes the pointer as a whole.
-    _label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     updateAccessibleName();
 }

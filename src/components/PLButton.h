@@ -77,7 +77,7 @@ public:
     bool hasEventListener(const QString &type) const { return _events->hasEventListener(type); }
 
     // --- what the button shows (for screens and tests) ---
-    platform::TextField *label() const { return _label; }
+    platform::TextPiece *label() const { return _label; }
     platform::SvgArt *mark() const { return _tick ? _tick : _cross; }
     bool hasTick() const { return _tick != nullptr; }
     bool hasCross() const { return _cross != nullptr; }
@@ -104,7 +104,7 @@ private:
     void updateAccessibleName();
 
     platform::EventDispatcher *_events = nullptr;
-    platform::TextField *_label = nullptr;
+    platform::TextPiece *_label = nullptr;
     QPointer<QWidget> _math;
     platform::SvgArt *_tick = nullptr;
     platform::SvgArt *_cross = nullptr;

@@ -272,8 +272,9 @@ void MCQBaseView::buildPage()
     views::useThinScrollBar(_scroller, 4);
     _pageContent = new QWidget;
     _pageContent->setObjectName(QStringLiteral("pageContent"));
-    _pageContent->setAutoFillBackground(false);
     _scroller->setWidget(_pageContent);
+    // setWidget() turns filling on again; the fill would be the transparent colour above.
+    _pageContent->setAutoFillBackground(false);
     _scroller->show();
     addGap(2 * sa);
 

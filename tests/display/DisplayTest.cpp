@@ -222,6 +222,34 @@ TEST(TextField, WrapsAtItsWidthAndShowsPlainTextOfHtml)
     EXPECT_GT(t.fieldHeight(), 2 * one.fieldHeight());
 }
 
+// A text drawn as a piece of a Sprite takes the size and the pixels of the same text as a widget.
+TEST(TextField, AsAPieceMatchesTheWidget)
+{
+    const QString html = QStringLiteral("<b>Coastal</b> erosion and <i>deposition</i> shape the land");
+    platform::TextFieldFormat format;
+    format.size = 15;
+    format.color = QColor(0x33, 0x66, 0x99);
+    format.align = Qt::AlignHCenter;
+
+    QWidget screen;
+    auto *field = new platform::TextField(&screen);
+    auto *holder = new Sprite(&screen);
+    auto *piece = new platform::TextPiece(holder);
+    for (platform::TextForm *t : std::initializer_list<platform::TextForm *>{field, piece}) {
+        t->setWordWrap(true);
+        t->setFormat(format);
+        t->setFieldWidth(90);
+        t->setHtmlText(html);
+    }
+    field->setPosition(0.25, 0.5);
+    piece->setPosition(0.25, 0.5);
+    EXPECT_EQ(piece->text(), field->text());
+    EXPECT_DOUBLE_EQ(piece->fieldWidth(), field->fieldWidth());
+    EXPECT_DOUBLE_EQ(piece->fieldHeight(), field->fieldHeight());
+    EXPECT_EQ(holder->localBounds(), field->boundsInParent());
+    EXPECT_EQ(platform::snapshot(holder), platform::snapshot(field));
+}
+
 TEST(TextField, LoadsNothingNamedInTheMarkup)
 {
     platform::TextField t;

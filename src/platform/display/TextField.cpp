@@ -37,57 +37,52 @@ QString alignedContent(const QString &content, bool html, Qt::Alignment align)
            (html ? content : plainAsHtml(content)) + QStringLiteral("</div>");
 }
 
-TextField::TextField(QWidget *parent) : Sprite(parent)
-{
-    relayout();
-}
+TextForm::~TextForm() = default;
 
-TextField::~TextField() = default;
-
-void TextField::setHtmlText(const QString &html)
+void TextForm::setHtmlText(const QString &html)
 {
     _content = html;
     _html = true;
     relayout();
 }
 
-void TextField::setText(const QString &plain)
+void TextForm::setText(const QString &plain)
 {
     _content = plain;
     _html = false;
     relayout();
 }
 
-QString TextField::text() const
+QString TextForm::text() const
 {
     return _block.text();
 }
 
-void TextField::setFormat(const TextFieldFormat &format)
+void TextForm::setFormat(const TextFieldFormat &format)
 {
     _format = format;
     relayout();
 }
 
-void TextField::setWordWrap(bool on)
+void TextForm::setWordWrap(bool on)
 {
     _wordWrap = on;
     relayout();
 }
 
-void TextField::setFieldWidth(double width)
+void TextForm::setFieldWidth(double width)
 {
     _fieldWidth = std::isfinite(width) ? std::max(0.0, width) : 0.0;
     relayout();
 }
 
-void TextField::clearFieldWidth()
+void TextForm::clearFieldWidth()
 {
     _fieldWidth.reset();
     relayout();
 }
 
-void TextField::relayout()
+void TextForm::relayout()
 {
     TextFormat f;
     f.font = _format.font;
@@ -106,49 +101,66 @@ void TextField::relayout()
     const bool wraps = _wordWrap && _fieldWidth && *_fieldWidth > 0;
     _block.setMultiline(wraps ? *_fieldWidth : 0);
     _block.setFixedWidth(!wraps && _fieldWidth ? _fieldWidth : std::nullopt);
-    // What is shown changes only with the content: a new format or width leaves the name as it is
-    // (and naming lays the text out, which a new width would do again anyway).
-    if (_content != _namedContent || _html != _namedHtml) {
-        _namedContent = _content;
-        _namedHtml = _html;
-        setAccessibleName(text());
-    }
-    contentChanged();
+    const bool newContent = _content != _shownContent || _html != _shownHtml;
+    _shownContent = _content;
+    _shownHtml = _html;
+    textChanged(newContent);
 }
 
-double TextField::textWidth() const
+double TextForm::textWidth() const
 {
     return _block.textWidth();
 }
 
-double TextField::textHeight() const
+double TextForm::textHeight() const
 {
     return _block.textHeight();
 }
 
-double TextField::fieldWidth() const
+double TextForm::fieldWidth() const
 {
     return _block.width();
 }
 
-double TextField::fieldHeight() const
+double TextForm::fieldHeight() const
 {
     return _block.height();
 }
 
-int TextField::charIndexAtPoint(double x, double y) const
+int TextForm::charIndexAtPoint(double x, double y) const
 {
     return _block.charIndexAt(QPointF(x, y));
 }
 
-QRectF TextField::contentBounds() const
-{
-    return QRectF(0, 0, fieldWidth(), fieldHeight());
-}
-
-void TextField::paintContent(QPainter &painter)
+void TextForm::paintText(QPainter &painter) const
 {
     _block.paint(&painter);
+}
+
+TextField::TextField(QWidget *parent) : Sprite(parent)
+{
+    relayout();
+}
+
+TextField::~TextField() = default;
+
+void TextField::textChanged(bool newContent)
+{
+    // What is shown changes only with the content: a new format or width leaves the name as it is
+    // (and naming lays the text out, which a new width would do again anyway).
+    if (newContent)
+        setAccessibleName(text());
+    contentChanged();
+}
+
+TextPiece::TextPiece(Sprite *holder) : Piece(holder)
+{
+    relayout();
+}
+
+TextPiece::TextPiece(PieceGroup *holder) : Piece(holder)
+{
+    relayout();
 }
 
 } // namespace platform

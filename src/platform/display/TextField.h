@@ -19,18 +19,19 @@ struct TextFieldFormat {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
-// A text field on screen: a TextBlock (small HTML subset or plain text, blanks and no-break
-// spaces kept, no outside resources, a 2-pixel gutter on every side) shown as a display object.
-// With word wrap on and a width set, lines wrap at that width less the gutters; otherwise the
-// field is as wide as its longest line, or as the width set.
-class TextField : public Sprite
+// What a text field shows and how it is laid out: a TextBlock (small HTML subset or plain text,
+// blanks and no-break spaces kept, no outside resources, a 2-pixel gutter on every side). With word
+// wrap on and a width set, lines wrap at that width less the gutters; otherwise the field is as
+// wide as its longest line, or as the width set. The widget form (TextField) and the piece form
+// (TextPiece) share it.
+class TextForm
 {
-    Q_OBJECT
 public:
     static constexpr double GUTTER = TextBlock::GUTTER;
 
-    explicit TextField(QWidget *parent = nullptr);
-    ~TextField() override;
+    TextForm(const TextForm &) = delete;
+    TextForm &operator=(const TextForm &) = delete;
+    virtual ~TextForm();
 
     void setHtmlText(const QString &html);
     void setText(const QString &plain);
@@ -61,12 +62,15 @@ public:
     int charIndexAtPoint(double x, double y) const;
 
 protected:
-    QRectF contentBounds() const override;
-    void paintContent(QPainter &painter) override;
+    TextForm() = default;
+    // Lays the text out anew, then tells textChanged().
+    void relayout();
+    // Hears of every new layout; `newContent` when the content itself changed.
+    virtual void textChanged(bool newContent) = 0;
+    QRectF textBounds() const { return QRectF(0, 0, fieldWidth(), fieldHeight()); }
+    void paintText(QPainter &painter) const;
 
 private:
-    void relayout();
-
     TextBlock _block;
     QString _content;
     bool _html = false;
@@ -74,9 +78,36 @@ private:
     bool _wordWrap = false;
     bool _multiline = false;
     std::optional<double> _fieldWidth;
-    // The content the accessible name was last taken from.
-    QString _namedContent;
-    bool _namedHtml = false;
+    // The content of the last layout's textChanged().
+    QString _shownContent;
+    bool _shownHtml = false;
+};
+
+// A text field on screen as a widget of its own; its accessible name is its text.
+class TextField : public Sprite, public TextForm
+{
+    Q_OBJECT
+public:
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+protected:
+    QRectF contentBounds() const override { return textBounds(); }
+    void paintContent(QPainter &painter) override { paintText(painter); }
+    void textChanged(bool newContent) override;
+};
+
+// A text field as a piece of a Sprite: drawn by its holder, not a widget of its own.
+class TextPiece : public Piece, public TextForm
+{
+public:
+    explicit TextPiece(Sprite *holder);
+    explicit TextPiece(PieceGroup *holder);
+
+protected:
+    QRectF contentBounds() const override { return textBounds(); }
+    void paintContent(QPainter &painter) const override { paintText(painter); }
+    void textChanged(bool) override { contentChanged(); }
 };
 
 // Content for a TextBlock with a paragraph alignment: left-aligned content as it is, any other
