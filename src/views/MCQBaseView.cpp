@@ -255,27 +255,12 @@ void MCQBaseView::buildPage()
     _notepad->setObjectName(QStringLiteral("notepad"));
     _notepad->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    _scroller = new QScrollArea(this);
-    _scroller->setObjectName(QStringLiteral("pageScroller"));
-    _scroller->setFrameShape(QFrame::NoFrame);
-    _scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroller->setWidgetResizable(false);
-    // The notepad shows through the page.
-    QPalette clear = _scroller->palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    clear.setColor(QPalette::Base, Qt::transparent);
-    _scroller->setPalette(clear);
-    _scroller->setAutoFillBackground(false);
-    _scroller->viewport()->setAutoFillBackground(false);
-    // The page's texts and diagram are centred, 5 pixels in from each side: the bar fits in the
-    // right-hand 5 with a pixel to spare.
-    views::useThinScrollBar(_scroller, 4);
-    _pageContent = new QWidget;
+    // The page stands on the view itself until it is taller than its room: only then does it go
+    // into a scroller, which costs more to build than the rest of the page.
+    _pageContent = new QWidget(this);
     _pageContent->setObjectName(QStringLiteral("pageContent"));
-    _scroller->setWidget(_pageContent);
-    // setWidget() turns filling on again; the fill would be the transparent colour above.
     _pageContent->setAutoFillBackground(false);
-    _scroller->show();
+    _pageContent->show();
     addGap(2 * sa);
 
     _buttonsContainer = new platform::Sprite(this);
@@ -376,11 +361,37 @@ void MCQBaseView::replaceInPage(QWidget *old, QWidget *replacement)
     relayoutPage();
 }
 
+void MCQBaseView::makeScroller()
+{
+    _scroller = new QScrollArea(this);
+    _scroller->setObjectName(QStringLiteral("pageScroller"));
+    _scroller->setFrameShape(QFrame::NoFrame);
+    _scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroller->setWidgetResizable(false);
+    // The notepad shows through the page.
+    QPalette clear = _scroller->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    _scroller->setPalette(clear);
+    _scroller->setAutoFillBackground(false);
+    _scroller->viewport()->setAutoFillBackground(false);
+    // The page's texts and diagram are centred, 5 pixels in from each side: the bar fits in the
+    // right-hand 5 with a pixel to spare.
+    views::useThinScrollBar(_scroller, 4);
+    _scroller->setGeometry(_pageRoom);
+    // It takes the page's place among the view's pieces: over the notepad, under the buttons.
+    _scroller->stackUnder(_pageContent);
+    _scroller->setWidget(_pageContent);
+    // setWidget() turns filling on again; the fill would be the transparent colour above.
+    _pageContent->setAutoFillBackground(false);
+    _scroller->show();
+}
+
 void MCQBaseView::relayoutPage()
 {
-    if (!_pageContent || !_scroller)
+    if (!_pageContent)
         return;
-    const int width = _scroller->width();
+    const int width = _pageRoom.width();
     double y = 0;
     for (const PageItem &item : _page) {
         if (item.away)
@@ -398,7 +409,10 @@ void MCQBaseView::relayoutPage()
             y += size.height();
         }
     }
-    _pageContent->resize(width, int(std::ceil(y)));
+    const int height = int(std::ceil(y));
+    if (!_scroller && !_pageRoom.isEmpty() && height > _pageRoom.height())
+        makeScroller();
+    _pageContent->resize(width, height);
 }
 
 void MCQBaseView::showQuestion(const QString &shownText, const QString &markupOrHtml)
@@ -795,8 +809,12 @@ void MCQBaseView::onOrientationChange()
                          _values.notePadBottom(_values.availableButHeight(), whole(8 * sa)),
                          landscape ? W / 2 + 20 * sx : W, false, true);
     const double scrollerWidth = pageRightEdge() - 5 * sx;
-    _scroller->setGeometry(_values.textScrollerX(), _values.textScrollerY(),
-                           std::max(0, whole(scrollerWidth)), std::max(0, _values.scrollerHeight()));
+    _pageRoom = QRect(_values.textScrollerX(), _values.textScrollerY(), std::max(0, whole(scrollerWidth)),
+                      std::max(0, _values.scrollerHeight()));
+    if (_scroller)
+        _scroller->setGeometry(_pageRoom);
+    else
+        _pageContent->move(_pageRoom.topLeft());
     _questionTextFieldWidth = std::max(0, whole(scrollerWidth) - 10);
     for (const PageItem &item : std::as_const(_page)) {
         if (auto *field = qobject_cast<platform::TextField *>(item.widget.data()))

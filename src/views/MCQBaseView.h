@@ -164,8 +164,12 @@ private:
     double pageRightEdge() const;
 
     NotepadStretch *_notepad = nullptr;
+    // Made the first time the page is taller than its room.
     QScrollArea *_scroller = nullptr;
+    void makeScroller();
     QWidget *_pageContent = nullptr;
+    // Where the page (or its scroller) stands in the view.
+    QRect _pageRoom;
     struct PageItem {
         QPointer<QWidget> widget;
         double gap = 0;

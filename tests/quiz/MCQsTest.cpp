@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -132,6 +134,45 @@ TEST(MCQs, RightAnswerRevealsTheRestAndRecordsTheState)
     EXPECT_EQ(states[1]->answers(), QStringList({"right 1", "wrong A 1", "wrong B 1", "wrong C 1"}));
     EXPECT_EQ(states[1]->positionings(), places);
     EXPECT_TRUE(states[1]->selectedButtons().isEmpty());
+}
+
+// A page that fits its room has nothing to scroll; one taller than its room scrolls to its end.
+TEST(MCQs, OnlyAPageTallerThanItsRoomScrolls)
+{
+    QuizWorld world;
+    QVariantList records;
+    QVariantMap tall = question(1);
+    tall[QStringLiteral("QUESTION")] =
+        QStringLiteral("Which of these is a landform of the lower course? ").repeated(30);
+    records << question(0) << tall;
+    world.controller()->setQuestionData(records);
+    world.startQuiz();
+    MCQs *quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    auto *page = quiz->findChild<QWidget *>(QStringLiteral("pageContent"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(quiz->findChild<QScrollArea *>(QStringLiteral("pageScroller")), nullptr);
+    EXPECT_TRUE(page->isVisible());
+    const QRect shortPage(page->mapTo(quiz, QPoint()), page->size());
+    // The page stands clear of the buttons, on the notepad.
+    EXPECT_LT(shortPage.bottom(), button(quiz, 1)->mapTo(quiz, QPoint()).y() + 1);
+    EXPECT_TRUE(quiz->findChild<QWidget *>(QStringLiteral("notepad"))->geometry().contains(shortPage));
+
+    world.tapRight();
+    world.swipeLeft();
+    quiz = world.quiz();
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_TRUE(quiz->pageTexts().first().contains(QStringLiteral("lower course? Which")));
+    auto *scroller = quiz->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
+    ASSERT_NE(scroller, nullptr);
+    page = quiz->findChild<QWidget *>(QStringLiteral("pageContent"));
+    EXPECT_EQ(scroller->widget(), page);
+    EXPECT_GT(page->height(), scroller->viewport()->height());
+    EXPECT_EQ(scroller->geometry().topLeft(), shortPage.topLeft());
+    QScrollBar *bar = scroller->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), page->height() - scroller->viewport()->height());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(page->y(), -bar->maximum());
 }
 
 TEST(MCQs, SlotsAreAPermutationAndButtonsStandInThem)
