@@ -2,8 +2,12 @@
 
 #include "../support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +62,64 @@ TEST(PrivateStorage, LongKeysAreShortenedDistinctly)
     const QString b = QString(300, 'a') + "2";
     EXPECT_LE(PrivateStorage::fileNameForKey(a).size(), 180);
     EXPECT_NE(PrivateStorage::fileNameForKey(a), PrivateStorage::fileNameForKey(b));
+}
+
+// A write that nobody waits for: its file is in place before anything else reads or writes the
+// storage, and before the event loop goes on; until then the old content stays.
+struct SoonCase {
+    const char *name;
+    std::function<void()> then;
+};
+
+class WriteSoon : public ::testing::TestWithParam<SoonCase>
+{
+};
+
+TEST_P(WriteSoon, PutsTheFileInPlaceBeforeAnythingElse)
+{
+    testsupport::ScopedStorage storage;
+    ASSERT_TRUE(PrivateStorage::write("RATING", "old"));
+    PrivateStorage::writeSoon("RATING", "new");
+    GetParam().then();
+    QFile file(QDir(storage.path()).filePath("RATING"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("new"));
+    EXPECT_EQ(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"RATING"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteSoon,
+    ::testing::Values(SoonCase{"eventLoop", [] { QCoreApplication::processEvents(); }},
+                      SoonCase{"read", [] { EXPECT_EQ(PrivateStorage::read("RATING").value(), "new"); }},
+                      SoonCase{"otherWrite",
+                               [] {
+                                   EXPECT_TRUE(PrivateStorage::write("OTHER", "x"));
+                                   PrivateStorage::remove("OTHER");
+                               }},
+                      SoonCase{"otherSoon",
+                               [] {
+                                   PrivateStorage::writeSoon("OTHER", "x");
+                                   PrivateStorage::finishPendingWrites();
+                                   PrivateStorage::remove("OTHER");
+                               }},
+                      SoonCase{"sameKeyAgain",
+                               [] {
+                                   PrivateStorage::writeSoon("RATING", "newer");
+                                   PrivateStorage::writeSoon("RATING", "new");
+                                   QCoreApplication::processEvents();
+                               }},
+                      SoonCase{"exists", [] { EXPECT_TRUE(PrivateStorage::exists("RATING")); }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(PrivateStorage, WriteSoonIntoAFolderThatCannotBeMadeWritesNothing)
+{
+    testsupport::ScopedStorage storage;
+    QFile blocker(QDir(storage.path()).filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PrivateStorage::setRoot(QDir(storage.path()).filePath("blocked/inside"));
+    PrivateStorage::writeSoon("RATING", "new");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(PrivateStorage::read("RATING").has_value());
+    PrivateStorage::setRoot(storage.path());
 }

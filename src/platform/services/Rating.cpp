@@ -52,7 +52,8 @@ void Rating::save() const
                             {QStringLiteral("events"), _events},
                             {QStringLiteral("firstLaunch"), double(_firstLaunchMs)},
                             {QStringLiteral("autoPrompt"), _autoPrompt}};
-    PrivateStorage::write(STORAGE_KEY, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    // Nothing waits for the answer: the state reaches the disk while the caller goes on.
+    PrivateStorage::writeSoon(STORAGE_KEY, QJsonDocument(state).toJson(QJsonDocument::Compact));
 }
 
 void Rating::setApplicationId(const QString &id, Store store)

@@ -1,15 +1,24 @@
 #include "platform/storage/PrivateStorage.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/aio_abi.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -30,6 +39,217 @@ bool plainChar(char16_t c, bool first)
     return c == '.' && !first;
 }
 
+// Flushes in flight: the kernel writes a file or a folder to the disk (an asynchronous fsync)
+// while the application goes on. At most one of each kind is in flight.
+class Flushes
+{
+public:
+    enum Kind { File, Folder };
+
+    // Starts flushing `fd`; false when the kernel cannot do it asynchronously.
+    bool start(Kind kind, int fd)
+    {
+        if (context() == 0)
+            return false;
+        iocb request = {};
+        request.aio_data = kind;
+        request.aio_lio_opcode = IOCB_CMD_FSYNC;
+        request.aio_fildes = quint32(fd);
+        iocb *requests[] = {&request};
+        if (::syscall(SYS_io_submit, context(), 1, requests) != 1)
+            return false;
+        _flying[kind] = true;
+        return true;
+    }
+    // Waits for the flush of `kind` started last: whether it reached the disk, or nothing when
+    // the kernel cannot tell.
+    std::optional<bool> wait(Kind kind)
+    {
+        while (_flying[kind])
+            if (!reap(1, nullptr))
+                return std::nullopt;
+        return _ok[kind];
+    }
+    // Whether the flush of `kind` started last is over, without waiting.
+    bool over(Kind kind)
+    {
+        timespec now = {};
+        return !_flying[kind] || (reap(0, &now) && !_flying[kind]);
+    }
+
+private:
+    // The process's one context, made at the first flush and kept: destroying one waits for the
+    // kernel a long time. 0 when the kernel offers none.
+    static aio_context_t context()
+    {
+        static const aio_context_t made = [] {
+            aio_context_t c = 0;
+            return ::syscall(SYS_io_setup, 4, &c) == 0 ? c : aio_context_t(0);
+        }();
+        return made;
+    }
+    // Takes the flushes that are over; false when the kernel cannot say, and then none is in
+    // flight any more.
+    bool reap(long minimum, timespec *timeout)
+    {
+        io_event done[2] = {};
+        long got = 0;
+        do
+            got = ::syscall(SYS_io_getevents, context(), minimum, 2, done, timeout);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            _flying[File] = _flying[Folder] = false;
+            return false;
+        }
+        for (long i = 0; i < got; ++i) {
+            const auto kind = Kind(done[i].data);
+            _ok[kind] = done[i].res == 0;
+            _flying[kind] = false;
+        }
+        return true;
+    }
+
+    bool _flying[2] = {false, false};
+    bool _ok[2] = {false, false};
+};
+
+Flushes &flushes()
+{
+    static Flushes f;
+    return f;
+}
+
+// A new file whose content is on its way to the disk: once it is there, it is renamed over the
+// key's file.
+struct PendingWrite {
+    int fd = -1;
+    QByteArray temporary;
+    QByteArray target;
+    QByteArray folder;
+};
+
+std::optional<PendingWrite> &pendingWrite()
+{
+    static std::optional<PendingWrite> pending;
+    return pending;
+}
+
+// The folder that a pending write was renamed into, while its flush is in flight; -1: none.
+int &pendingFolder()
+{
+    static int fd = -1;
+    return fd;
+}
+
+// Takes the folder's flush: waiting for it, or (`wait` false) only when it is over.
+void finishFolder(bool wait)
+{
+    int &fd = pendingFolder();
+    if (fd < 0)
+        return;
+    if (wait) {
+        if (!flushes().wait(Flushes::Folder))
+            ::fsync(fd);
+    } else if (!flushes().over(Flushes::Folder)) {
+        return;
+    }
+    ::close(std::exchange(fd, -1));
+}
+
+// Opens a new temporary file in `folder` for `key` and writes `bytes` to it; its descriptor, or
+// -1 (and no file left behind) when that fails.
+int writeTemporary(const QString &folder, const QString &key, const QByteArray &bytes, QByteArray &temporary)
+{
+    if (!QDir().mkpath(folder))
+        return -1;
+    temporary =
+        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".") + PrivateStorage::fileNameForKey(key))) +
+        ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    if (!ok) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return -1;
+    }
+    return fd;
+}
+
+// Closes the temporary file that reached the disk (`flushed`), renames it over the target and
+// flushes the folder, so that the rename itself survives a power cut: at once, or (`folderSoon`)
+// while the application goes on.
+bool putInPlace(int fd, bool flushed, const QByteArray &temporary, const QByteArray &target,
+                const QByteArray &folder, bool folderSoon = false)
+{
+    bool ok = ::close(fd) == 0 && flushed;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return true;
+    if (folderSoon && flushes().start(Flushes::Folder, dir)) {
+        pendingFolder() = dir;
+        return true;
+    }
+    ::fsync(dir);
+    ::close(dir);
+    return true;
+}
+
+// Puts the pending write's file in place; its folder's flush may still be in flight.
+void finishFile()
+{
+    std::optional<PendingWrite> &pending = pendingWrite();
+    if (!pending)
+        return;
+    const std::optional<bool> told = flushes().wait(Flushes::File);
+    const bool flushed = told ? *told : ::fsync(pending->fd) == 0;
+    const PendingWrite finished = std::move(*pending);
+    pending.reset();
+    finishFolder(true);
+    putInPlace(finished.fd, flushed, finished.temporary, finished.target, finished.folder, true);
+}
+
+// Before the event loop handles anything: the file in place, and the folder's flush taken when
+// it is over.
+void beforeEvents()
+{
+    finishFile();
+    finishFolder(false);
+}
+
+// A read of the key that is being written waits for it; other keys are read at once.
+void finishPendingWriteOf(const QString &key)
+{
+    if (pendingWrite() && pendingWrite()->target == QFile::encodeName(PrivateStorage::pathForKey(key)))
+        finishFile();
+}
+
+// The pending write is finished before the event loop handles anything, and when the
+// application ends.
+void finishBeforeEvents(QAbstractEventDispatcher *dispatcher)
+{
+    static QPointer<QAbstractEventDispatcher> hooked;
+    if (hooked == dispatcher)
+        return;
+    hooked = dispatcher;
+    qAddPostRoutine(&PrivateStorage::finishPendingWrites);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &beforeEvents);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, &beforeEvents);
+}
+
 } // namespace
 
 QString PrivateStorage::root()
@@ -41,6 +261,7 @@ QString PrivateStorage::root()
 
 void PrivateStorage::setRoot(const QString &dir)
 {
+    finishPendingWrites();
     overrideRoot() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
 }
 
@@ -78,11 +299,13 @@ QString PrivateStorage::pathForKey(const QString &key)
 
 bool PrivateStorage::exists(const QString &key)
 {
+    finishPendingWriteOf(key);
     return QFile::exists(pathForKey(key));
 }
 
 std::optional<QByteArray> PrivateStorage::read(const QString &key)
 {
+    finishPendingWriteOf(key);
     QFile file(pathForKey(key));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -96,40 +319,50 @@ std::optional<QByteArray> PrivateStorage::read(const QString &key)
 // which no key's file name does.
 bool PrivateStorage::write(const QString &key, const QByteArray &bytes)
 {
+    finishPendingWrites();
     const QString folder = root();
-    if (!QDir().mkpath(folder))
-        return false;
-    const QByteArray target = QFile::encodeName(pathForKey(key));
-    QByteArray temporary =
-        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".") + fileNameForKey(key))) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = writeTemporary(folder, key, bytes, temporary);
     if (fd < 0)
         return false;
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n > 0 ? n : 0;
+    return putInPlace(fd, ::fsync(fd) == 0, temporary, QFile::encodeName(pathForKey(key)),
+                      QFile::encodeName(folder));
+}
+
+void PrivateStorage::writeSoon(const QString &key, const QByteArray &bytes)
+{
+    finishPendingWrites();
+    QAbstractEventDispatcher *dispatcher =
+        QCoreApplication::instance() ? QAbstractEventDispatcher::instance(qApp->thread()) : nullptr;
+    if (!dispatcher) {
+        write(key, bytes);
+        return;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
+    const QString folder = root();
+    PendingWrite pending;
+    pending.fd = writeTemporary(folder, key, bytes, pending.temporary);
+    if (pending.fd < 0)
+        return;
+    pending.target = QFile::encodeName(pathForKey(key));
+    pending.folder = QFile::encodeName(folder);
+    // Where the kernel cannot flush it asynchronously, the file is flushed and put in place now.
+    if (!flushes().start(Flushes::File, pending.fd)) {
+        putInPlace(pending.fd, ::fsync(pending.fd) == 0, pending.temporary, pending.target, pending.folder);
+        return;
     }
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    pendingWrite() = std::move(pending);
+    finishBeforeEvents(dispatcher);
+}
+
+void PrivateStorage::finishPendingWrites()
+{
+    finishFile();
+    finishFolder(true);
 }
 
 bool PrivateStorage::remove(const QString &key)
 {
+    finishPendingWrites();
     return QFile::remove(pathForKey(key));
 }
 

@@ -29,7 +29,14 @@ public:
     // the new file, never none and never a part. A symbolic link in the key's place is replaced
     // by a regular file; its target is not touched.
     static bool write(const QString &key, const QByteArray &bytes);
+    // As write, for a caller that needs no answer: the content reaches the disk while the caller
+    // goes on, and the file is in its place before the event loop next runs, before any other
+    // call here, and at the latest when the application ends.
+    static void writeSoon(const QString &key, const QByteArray &bytes);
     static bool remove(const QString &key);
+
+    // Puts the file of a pending writeSoon in its place, on the disk, now.
+    static void finishPendingWrites();
 };
 
 } // namespace platform
