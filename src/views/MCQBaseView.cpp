@@ -105,15 +105,21 @@ public:
     QHash<QString, QIcon> icons;
 };
 
-QIcon barIcon(const QString &art)
+// The icon kept under `key`, made by `make` the first time.
+template <class Make> QIcon cachedBarIcon(const QString &key, Make make)
 {
     static QPointer<BarIcons> cache;
     if (!cache)
         cache = new BarIcons(QCoreApplication::instance());
-    auto found = cache->icons.constFind(art);
+    auto found = cache->icons.constFind(key);
     if (found == cache->icons.constEnd())
-        found = cache->icons.insert(art, QIcon(assets::artFile(art)));
+        found = cache->icons.insert(key, make());
     return *found;
+}
+
+QIcon barIcon(const QString &art)
+{
+    return cachedBarIcon(art, [&art] { return QIcon(assets::artFile(art)); });
 }
 
 // Sets a button's picture at its first show event, then goes.
@@ -192,6 +198,12 @@ QToolButton *MCQBaseView::makeBarButton(const QString &name, const QString &labe
     if (!art.isEmpty())
         button->setIcon(barIcon(art));
     return button;
+}
+
+QIcon MCQBaseView::standardBarIcon(QStyle::StandardPixmap which) const
+{
+    return cachedBarIcon(QStringLiteral("standard %1").arg(int(which)),
+                         [this, which] { return style()->standardIcon(which); });
 }
 
 void MCQBaseView::setBarIconWhenShown(QToolButton *button, const QString &art)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStyle>
 #include <QString>
 
 class PellitonFatController;
@@ -47,6 +48,8 @@ public:
     // An action-bar button with a picture of the vector art (`art`) or, without one, the label.
     static QToolButton *makeBarButton(const QString &name, const QString &label, const QString &art,
                                       QWidget *parent);
+    // The style's picture `which` for a bar button, made once per run.
+    QIcon standardBarIcon(QStyle::StandardPixmap which) const;
     // Gives `button` the picture of `art` when it is first shown, for a button in a box of fixed
     // size that a screen built at start-up keeps hidden: an SVG picture loads Qt's icon plugin.
     static void setBarIconWhenShown(QToolButton *button, const QString &art);

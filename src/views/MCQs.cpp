@@ -59,7 +59,7 @@ void MCQs::makeActionBar()
     connect(home, &QToolButton::clicked, this, &MCQs::homeBtn_clickHandler);
     QToolButton *report =
         makeBarButton(QStringLiteral("reportButton"), tr("Report a problem"), QString(), this);
-    report->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    report->setIcon(standardBarIcon(QStyle::SP_MessageBoxWarning));
     connect(report, &QToolButton::clicked, this, &MCQs::contentAlert);
     setNavigationContent({home});
     setActionContent({report});
