@@ -1,20 +1,14 @@
 // Start-up: from starting a process to its first frame of the home screen, beside a bare Qt Widgets
 // app (a window with a label and a button, a program that links Qt Widgets alone) started the same
-// way in the same run, and the
-// application's peak memory (VmHWM) at that frame and once the start-up has settled (before any
-// paper opens). Each run is a fresh process on a fresh storage folder, against the stand-in server
-// running in this process; the children are this program started with --child.
-#include "PellitonZAVIRavuruzedProd.h"
+// way in the same run, and the application's peak memory (VmHWM) at that frame and once the
+// start-up has settled (before any paper opens). Each run is a fresh process on a fresh storage
+// folder, against the stand-in server running in this process; the application's side is a
+// program of its own that links the application as it ships (AppChild.cpp).
 #include "StandinServer.h"
-#include "model/EditionSettings.h"
-#include "platform/navigator/ViewNavigator.h"
-#include "platform/storage/PrivateStorage.h"
-#include "views/PellitonHomeView.h"
 
 #include "Comparison.h"
-#include "FirstFrame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -30,30 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-int runApplication(int argc, char **argv, const QString &storage, const QString &gateway, const QString &root)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pelliton-geography"));
-    EditionSettings::load();
-    platform::PrivateStorage::setRoot(storage);
-    EditionSettings::setValue(QStringLiteral("gateway"), gateway);
-    EditionSettings::setValue(QStringLiteral("prodUrl"), root);
-    EditionSettings::setValue(QStringLiteral("stagingUrl"), root);
-    platform::ViewNavigator::setTransitionDuration(250);
-    startupbench::FirstFrame watcher(
-        [](QObject *o) {
-            auto *home = qobject_cast<PellitonHomeView *>(o);
-            return home && !home->window()->findChild<QWidget *>(QStringLiteral("splashScreen"));
-        },
-        1500);
-    app.installEventFilter(&watcher);
-    PellitonZAVIRavuruzedProd window;
-    window.resize(320, 480);
-    window.show();
-    return app.exec();
-}
 
 struct ChildRun {
     double frameNs = -1;
@@ -109,10 +79,10 @@ standin::StandinServer *&server()
     return s;
 }
 
-// The bare app: a program of its own that links Qt Widgets alone.
-QString barePath()
+// The two children, built beside this program: the bare app links Qt Widgets alone.
+QString childPath(const char *name)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
 void startUp(benchmark::State &state, bool application)
@@ -120,12 +90,11 @@ void startUp(benchmark::State &state, bool application)
     auto &mine = runs()[application ? "app" : "bare"];
     for (auto _ : state) {
         QTemporaryDir storage;
-        const QStringList arguments =
-            application ? QStringList{QStringLiteral("--child"), QStringLiteral("app"), storage.path(),
-                                      server()->gatewayUrl(), server()->rootUrl() + QStringLiteral("/")}
-                        : QStringList{};
+        const QStringList arguments = application ? QStringList{storage.path(), server()->gatewayUrl(),
+                                                                server()->rootUrl() + QStringLiteral("/")}
+                                                  : QStringList{};
         const ChildRun run =
-            startChild(application ? QCoreApplication::applicationFilePath() : barePath(), arguments);
+            startChild(childPath(application ? "bench_startup_app" : "bench_startup_bare"), arguments);
         if (run.frameNs < 0) {
             state.SkipWithError("the child showed no first frame");
             break;
@@ -173,13 +142,6 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "--child") {
-        benchpeer::prepareHeadless();
-        if (argc >= 6)
-            return runApplication(argc, argv, QString::fromLocal8Bit(argv[3]),
-                                  QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
-        return 2;
-    }
     benchpeer::prepareHeadless();
     QCoreApplication app(argc, argv);
     standin::StandinServer standin;

@@ -11,15 +11,6 @@
 
 namespace benchpeer {
 
-void prepareHeadless()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    usePrivateRuntimeDir();
-    quietPlatformMessages();
-}
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())

@@ -3,6 +3,8 @@
 // What the benchmarks that compare with an independent peer share: the peer in node (a script in
 // bench/peers) that times its own side, and a reporter that keeps every time for a table of ratios.
 
+#include "QuietPlatform.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace benchpeer {
-
-// Chooses the headless platform (unless one is set), test paths, a private runtime folder and quiet
-// platform notes (QuietPlatform.h); call before the application object is made.
-void prepareHeadless();
 
 // The value at fraction `p` of `values` (0.5: the median, 0.9: the 90th percentile); 0 when empty.
 double percentile(std::vector<double> values, double p);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -36,6 +37,17 @@ inline void quietPlatformMessages()
                 return;
             previous(type, context, text);
         });
+}
+
+// Chooses the headless platform (unless one is set), test paths, a private runtime folder and quiet
+// platform notes; call before the application object is made.
+inline void prepareHeadless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    usePrivateRuntimeDir();
+    quietPlatformMessages();
 }
 
 } // namespace benchpeer
