@@ -174,3 +174,37 @@ TEST(Dialogs, ABoxOfSeveralButtonsClosesAsACancellingAndEscapePressesALonelyButt
     EXPECT_EQ(closed[0][0].toInt(), 48);
     EXPECT_EQ(closed[0][1].toString(), "0");
 }
+
+// A dialog waiting for its window's first frame is not made before it: the frame costs nothing of
+// it. A window that goes before its first frame takes its waiting dialog along.
+TEST(Dialogs, ADialogWaitingForItsWindowIsMadeAfterTheFrameAndGoesWithTheWindow)
+{
+    Dialogs::instance()->setBackend(std::make_unique<DesktopDialogBackend>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto boxes = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox *>(w) != nullptr;
+        return n;
+    };
+    {
+        QWidget window;
+        window.resize(320, 480);
+        Dialogs::instance()->showAlert(48, "We're building a GCSE revision community!", "Please log in",
+                                       {"OK"});
+        EXPECT_EQ(boxes(), 0);
+        window.show();
+        ASSERT_TRUE(testsupport::waitFor([&] { return boxes() == 1; }));
+        Dialogs::instance()->dismiss(48);
+    }
+    QSignalSpy cancelled(Dialogs::instance(), &Dialogs::cancelled);
+    {
+        auto *window = new QWidget;
+        window->resize(320, 480);
+        Dialogs::instance()->showAlert(49, "Log in", "text", {"OK"});
+        delete window;
+    }
+    QTest::qWait(600);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_TRUE(cancelled.isEmpty());
+}

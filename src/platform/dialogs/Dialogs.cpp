@@ -40,23 +40,71 @@ protected:
 };
 
 const char *dialogIdProperty = "pellitonDialogId";
-const char *pendingProperty = "pellitonDialogPending";
+
+// The message box of `request`, over `owner`, not yet shown.
+QMessageBox *makeBox(const DialogRequest &request, QWidget *owner)
+{
+    auto *box = new ClosableMessageBox(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(request.title);
+    box->setText(request.title);
+    box->setInformativeText(request.message);
+    box->setProperty(dialogIdProperty, request.id);
+    const QStringList buttons =
+        request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    QList<QAbstractButton *> made;
+    for (const QString &label : buttons)
+        made << box->addButton(label, QMessageBox::AcceptRole);
+    const int id = request.id;
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [id, made, chosen](QAbstractButton *button) {
+        *chosen = true;
+        Dialogs::instance()->reportClosed(id, int(made.indexOf(button)));
+    });
+    QObject::connect(box, &QMessageBox::finished, box, [id, chosen](int) {
+        if (!*chosen)
+            Dialogs::instance()->reportCancelled(id);
+    });
+    return box;
+}
 
 // A dialog asked for before its window is shown opens once the window has drawn its first frame:
 // the window then has its place and size, so the dialog opens centred over it, and the window's
-// first frame does not wait for the dialog to be laid out and drawn. A window still hidden when
-// the event loop runs, or one that draws nothing for a while, gets its dialog all the same.
+// first frame waits neither for the dialog to be made nor for it to be laid out and drawn. A
+// window still hidden when the event loop runs, or one that draws nothing for a while, gets its
+// dialog all the same. It goes with its window.
 class ShowAfterFirstFrame : public QObject
 {
 public:
-    ShowAfterFirstFrame(QMessageBox *box, QWidget *owner) : QObject(box), _box(box), _owner(owner)
+    ShowAfterFirstFrame(const DialogRequest &request, QWidget *owner)
+        : QObject(owner), _request(request), _owner(owner)
     {
+        waiting().append(this);
         qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
-            if (!_owner || !_owner->isVisible())
+            if (!_owner->isVisible())
                 release();
         });
         QTimer::singleShot(longestWaitMs, this, [this] { release(); });
+    }
+    ~ShowAfterFirstFrame() override { waiting().removeOne(this); }
+
+    // The dialogs still waiting, oldest first.
+    static QList<ShowAfterFirstFrame *> &waiting()
+    {
+        static QList<ShowAfterFirstFrame *> all;
+        return all;
+    }
+    const DialogRequest &request() const { return _request; }
+    // It will not open.
+    void cancel()
+    {
+        _released = true;
+        qApp->removeEventFilter(this);
+        waiting().removeOne(this);
+        deleteLater();
     }
 
 protected:
@@ -78,18 +126,14 @@ private:
     {
         if (_released)
             return;
-        _released = true;
-        qApp->removeEventFilter(this);
-        if (_box->property(pendingProperty).toBool()) {
-            _box->setProperty(pendingProperty, false);
-            _box->show();
-            _box->raise();
-        }
-        deleteLater();
+        cancel();
+        QMessageBox *box = makeBox(_request, _owner);
+        box->show();
+        box->raise();
     }
 
-    QMessageBox *_box;
-    QPointer<QWidget> _owner;
+    DialogRequest _request;
+    QWidget *_owner;
     bool _frameSeen = false;
     bool _released = false;
 };
@@ -165,54 +209,35 @@ void DesktopDialogBackend::show(const DialogRequest &request)
     }
     // The same dialog shown again replaces the copy still open. Identifiers alone do not tell
     // dialogs apart: several kinds share the unrouted identifier 0.
-    closeOpen(request.id, [&request](const QMessageBox *open) {
-        return open->text() == request.title && open->informativeText() == request.message;
-    });
-    auto *box = new ClosableMessageBox(owner);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(request.title);
-    box->setText(request.title);
-    box->setInformativeText(request.message);
-    box->setProperty(dialogIdProperty, request.id);
-    const QStringList buttons =
-        request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
-    QList<QAbstractButton *> made;
-    for (const QString &label : buttons)
-        made << box->addButton(label, QMessageBox::AcceptRole);
-    const int id = request.id;
-    auto chosen = std::make_shared<bool>(false);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [id, made, chosen](QAbstractButton *button) {
-        *chosen = true;
-        Dialogs::instance()->reportClosed(id, int(made.indexOf(button)));
-    });
-    QObject::connect(box, &QMessageBox::finished, box, [id, chosen](int) {
-        if (!*chosen)
-            Dialogs::instance()->reportCancelled(id);
+    closeOpen(request.id, [&request](const QString &title, const QString &message) {
+        return title == request.title && message == request.message;
     });
     if (owner && !owner->isVisible()) {
-        box->setProperty(pendingProperty, true);
-        new ShowAfterFirstFrame(box, owner);
+        new ShowAfterFirstFrame(request, owner);
         return;
     }
+    QMessageBox *box = makeBox(request, owner);
     box->show();
     box->raise();
 }
 
 void DesktopDialogBackend::dismiss(int id)
 {
-    closeOpen(id, [](const QMessageBox *) { return true; });
+    closeOpen(id, [](const QString &, const QString &) { return true; });
 }
 
-// Closes, without reporting, the open dialogs of `id` that `which` picks.
-void DesktopDialogBackend::closeOpen(int id, const std::function<bool(const QMessageBox *)> &which)
+// Closes, without reporting, the open dialogs of `id` that `which` picks by their title and
+// message; those still waiting to open never will.
+void DesktopDialogBackend::closeOpen(int id,
+                                     const std::function<bool(const QString &, const QString &)> &which)
 {
+    for (ShowAfterFirstFrame *waiting : QList(ShowAfterFirstFrame::waiting()))
+        if (waiting->request().id == id && which(waiting->request().title, waiting->request().message))
+            waiting->cancel();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->property(dialogIdProperty).toInt() == id &&
-            (box->isVisible() || box->property(pendingProperty).toBool()) && which(box)) {
-            box->setProperty(pendingProperty, false);
+        if (box && box->property(dialogIdProperty).toInt() == id && box->isVisible() &&
+            which(box->text(), box->informativeText())) {
             box->disconnect();
             box->close();
         }

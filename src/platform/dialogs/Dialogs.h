@@ -68,7 +68,7 @@ public:
     void dismiss(int id) override;
 
 private:
-    static void closeOpen(int id, const std::function<bool(const QMessageBox *)> &which);
+    static void closeOpen(int id, const std::function<bool(const QString &, const QString &)> &which);
 };
 
 // Keeps what was shown; a test closes a dialog as a user would.
