@@ -370,13 +370,6 @@ void PellitonHomeView::makeChildren()
     busyIndicator->setTextVisible(false);
     busyIndicator->setAccessibleName(tr("Loading"));
 
-    _optionsBackground = new assets::OptionsPage(this);
-    _optionsBackground->setObjectName(QStringLiteral("OptionPageBackPage"));
-    _optionsBackground->hide();
-    _optionsPlane = new assets::OptionsPageBottomPlane(this);
-    _optionsPlane->setObjectName(QStringLiteral("OptionPageBackPagePlane"));
-    _optionsPlane->hide();
-
     iconGroup = new platform::Sprite(this);
     iconGroup->setObjectName(QStringLiteral("iconGroup"));
     logo = new assets::icon_categories(iconGroup);
@@ -747,15 +740,19 @@ void PellitonHomeView::loadOptionsComponents()
         w->show();
     }
 
-    _optionsBackground->setVisible(artShown && values.optionsBackgroundVisibility());
-    if (_optionsBackground->isVisible()) {
-        _optionsBackground->setScale(values.optionsBackgroundScale());
-        _optionsBackground->setPosition(0, 40 * sy);
-    }
-    _optionsPlane->setVisible(artShown);
-    if (artShown) {
-        _optionsPlane->setScale(values.optionsBackgroundScalePlane());
-        _optionsPlane->setPosition(values.optionsBackgroundXPlane(), values.optionsBackgroundYPlane());
+    if (artShown)
+        makeOptionsArt();
+    if (_optionsBackground) {
+        _optionsBackground->setVisible(artShown && values.optionsBackgroundVisibility());
+        if (_optionsBackground->isVisible()) {
+            _optionsBackground->setScale(values.optionsBackgroundScale());
+            _optionsBackground->setPosition(0, 40 * sy);
+        }
+        _optionsPlane->setVisible(artShown);
+        if (artShown) {
+            _optionsPlane->setScale(values.optionsBackgroundScalePlane());
+            _optionsPlane->setPosition(values.optionsBackgroundXPlane(), values.optionsBackgroundYPlane());
+        }
     }
 
     _startButton->_textSize = fontSize;
@@ -767,6 +764,22 @@ void PellitonHomeView::loadOptionsComponents()
     if (_notepad->isVisible())
         _notepad->dimensions(home.paddyScale(), H - Constants::ACTION_BAR_HEIGHT - 10 * sy - _notepad->y(),
                              W / 2);
+}
+
+// The options page's art shows only where the page offers tiers alone; it is made when it first
+// shows, under the page's other pieces, as it would stand had it been made with them.
+void PellitonHomeView::makeOptionsArt()
+{
+    if (_optionsBackground)
+        return;
+    _optionsPlane = new assets::OptionsPageBottomPlane(this);
+    _optionsPlane->setObjectName(QStringLiteral("OptionPageBackPagePlane"));
+    _optionsPlane->hide();
+    _optionsPlane->lower();
+    _optionsBackground = new assets::OptionsPage(this);
+    _optionsBackground->setObjectName(QStringLiteral("OptionPageBackPage"));
+    _optionsBackground->hide();
+    _optionsBackground->lower();
 }
 
 void PellitonHomeView::buttonBarChangeHandler(const QString &barId, int index)
@@ -1018,8 +1031,10 @@ void PellitonHomeView::populateSections(bool fromGatewayEvent)
     _butGroup->setAutoFillBackground(false);
 
     _instructText->show();
-    _optionsBackground->hide();
-    _optionsPlane->hide();
+    if (_optionsBackground) {
+        _optionsBackground->hide();
+        _optionsPlane->hide();
+    }
     _optionsPageShown = false;
     _sectionsPageShown = true;
 
@@ -1160,7 +1175,7 @@ void PellitonHomeView::layOutSectionsPage()
             _butScroller->move(0, _butScroller->y() + (_butScroller->height() - used) / 2);
     }
 
-    if (_optionsPlane->isVisible()) {
+    if (_optionsPlane && _optionsPlane->isVisible()) {
         _optionsPlane->setScale(optionsScreenOrientationValues.optionsBackgroundScalePlane());
         _optionsPlane->setPosition(optionsScreenOrientationValues.optionsBackgroundXPlane(),
                                    optionsScreenOrientationValues.optionsBackgroundYPlane());

@@ -131,6 +131,7 @@ private:
 
     // --- options page ---
     void loadOptionsComponents();
+    void makeOptionsArt();
     void buttonBarChangeHandler(const QString &barId, int index);
     void enableStartButton();
     void disableStartButton();
