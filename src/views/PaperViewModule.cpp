@@ -1,10 +1,10 @@
 #include "views/PaperViewModule.h"
 
-#include "views/ModuleLoader.h"
+#include "platform/modules/ModuleLoader.h"
 
 void PaperViewModule::setSearchFolders(const QStringList &folders)
 {
-    views::setModuleFolders(QStringLiteral(PELLITON_PAPER_VIEW_MODULE), folders);
+    platform::setModuleFolders(QStringLiteral(PELLITON_PAPER_VIEW_MODULE), folders);
 }
 
 PaperViewModule *PaperViewModule::instance(QString *error)
@@ -12,7 +12,7 @@ PaperViewModule *PaperViewModule::instance(QString *error)
     static PaperViewModule *loaded = nullptr;
     if (!loaded)
         loaded = qobject_cast<PaperViewModule *>(
-            views::loadModule(QStringLiteral(PELLITON_PAPER_VIEW_MODULE),
-                              QStringLiteral(PELLITON_PAPER_VIEW_MODULE_DIR), error));
+            platform::loadModule(QStringLiteral(PELLITON_PAPER_VIEW_MODULE),
+                                 QStringLiteral(PELLITON_PAPER_VIEW_MODULE_DIR), error));
     return loaded;
 }

@@ -1,13 +1,13 @@
 #include "platform/credentials/CredentialStore.h"
 
+#include "platform/credentials/KeychainModule.h"
 #include "platform/events/ContextGuard.h"
+#include "platform/modules/ModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-
-#include <qt6keychain/keychain.h>
 
 namespace platform::credentials {
 
@@ -32,43 +32,50 @@ template <typename Done> auto guarded(const QObject *context, Done done)
 KeychainBackend::KeychainBackend(QString service) : _service(std::move(service))
 {}
 
+KeychainBackend::~KeychainBackend() = default;
+
+void KeychainBackend::setModuleFolders(const QStringList &folders)
+{
+    platform::setModuleFolders(QStringLiteral(PELLITON_KEYCHAIN_MODULE), folders);
+}
+
+CredentialBackend *KeychainBackend::keychain()
+{
+    if (!_tried) {
+        _tried = true;
+        QString why;
+        if (auto *module = qobject_cast<KeychainModule *>(
+                platform::loadModule(QStringLiteral(PELLITON_KEYCHAIN_MODULE),
+                                     QStringLiteral(PELLITON_KEYCHAIN_MODULE_DIR), &why)))
+            _keychain = module->makeBackend(_service);
+        else
+            qWarning("the credential store cannot reach the secret service: %s", qPrintable(why));
+    }
+    return _keychain.get();
+}
+
 void KeychainBackend::write(const QString &entry, const QByteArray &secret, std::function<void(bool)> done)
 {
-    auto *job = new QKeychain::WritePasswordJob(_service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(entry);
-    job->setBinaryData(secret);
-    QObject::connect(job, &QKeychain::Job::finished,
-                     [done](QKeychain::Job *j) { done(j->error() == QKeychain::NoError); });
-    job->start();
+    if (CredentialBackend *k = keychain())
+        k->write(entry, secret, std::move(done));
+    else
+        later([done] { done(false); });
 }
 
 void KeychainBackend::read(const QString &entry, std::function<void(std::optional<QByteArray>)> done)
 {
-    auto *job = new QKeychain::ReadPasswordJob(_service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(entry);
-    QObject::connect(job, &QKeychain::Job::finished, [done, job](QKeychain::Job *) {
-        if (job->error() == QKeychain::NoError)
-            done(job->binaryData());
-        else
-            done(std::nullopt);
-    });
-    job->start();
+    if (CredentialBackend *k = keychain())
+        k->read(entry, std::move(done));
+    else
+        later([done] { done(std::nullopt); });
 }
 
 void KeychainBackend::remove(const QString &entry, std::function<void(bool)> done)
 {
-    auto *job = new QKeychain::DeletePasswordJob(_service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(entry);
-    QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job *j) {
-        done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
-    });
-    job->start();
+    if (CredentialBackend *k = keychain())
+        k->remove(entry, std::move(done));
+    else
+        later([done] { done(false); });
 }
 
 void RecordingCredentialBackend::write(const QString &entry, const QByteArray &secret,

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,18 +35,29 @@ public:
     virtual void remove(const QString &entry, std::function<void(bool ok)> done) = 0;
 };
 
-// The platform's secret service through QtKeychain (the Secret Service on Linux). It never falls
-// back to a plain-text file: when no secret service answers, operations fail.
+// The platform's secret service through QtKeychain (the Secret Service on Linux), in a module of
+// its own that the first operation loads. It never falls back to a plain-text file: when no
+// secret service answers, or the module cannot be loaded, operations fail.
 class KeychainBackend : public CredentialBackend
 {
 public:
     explicit KeychainBackend(QString service);
+    ~KeychainBackend() override;
     void write(const QString &entry, const QByteArray &secret, std::function<void(bool)> done) override;
     void read(const QString &entry, std::function<void(std::optional<QByteArray>)> done) override;
     void remove(const QString &entry, std::function<void(bool)> done) override;
 
+    // Where the module is looked for (tests point it elsewhere); empty: beside the executable,
+    // then the build folder.
+    static void setModuleFolders(const QStringList &folders);
+
 private:
+    // The module's backend, loaded at the first call; null when it cannot be loaded.
+    CredentialBackend *keychain();
+
     QString _service;
+    std::unique_ptr<CredentialBackend> _keychain;
+    bool _tried = false;
 };
 
 // Keeps entries in memory and what was asked of it; for screens' tests.

@@ -5,7 +5,7 @@
 
 class QObject;
 
-namespace views {
+namespace platform {
 
 // Loads the module file `fileName` from the first folder that holds it: those set for it with
 // setModuleFolders, else beside the executable, then `buildFolder`. Gives its module object; null
@@ -15,4 +15,4 @@ QObject *loadModule(const QString &fileName, const QString &buildFolder, QString
 // Where loadModule looks for `fileName` (tests point it elsewhere); empty: the usual folders.
 void setModuleFolders(const QString &fileName, const QStringList &folders);
 
-} // namespace views
+} // namespace platform

@@ -1,11 +1,11 @@
-#include "views/ModuleLoader.h"
+#include "platform/modules/ModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QPluginLoader>
 
-namespace views {
+namespace platform {
 
 namespace {
 
@@ -46,4 +46,4 @@ QObject *loadModule(const QString &fileName, const QString &buildFolder, QString
     return nullptr;
 }
 
-} // namespace views
+} // namespace platform
