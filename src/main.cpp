@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,11 +51,23 @@ void nameApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Pelliton"));
 }
 
+// Whether the command line can ask for help at all: only an option that names an 'h' or a '?'
+// can. Most start-ups have none and skip the probe below.
+bool mayAskForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && (std::strchr(argv[i], 'h') || std::strchr(argv[i], '?')))
+            return true;
+    return false;
+}
+
 // --help is answered before the GUI starts, so it needs no display. Only help is looked at here:
 // the display's own options (-platform ...) are the GUI application's to take off.
 void answerHelpWithoutDisplay(int argc, char **argv,
                               const std::function<void(QCommandLineParser &)> &describe)
 {
+    if (!mayAskForHelp(argc, argv))
+        return;
     QCoreApplication probe(argc, argv);
     nameApplication();
     QCommandLineParser parser;

@@ -119,3 +119,32 @@ TEST(HelpOption, PrintsTheOptionsWithoutADisplay)
 }
 
 } // namespace
+
+namespace {
+
+// Each way of asking for help is answered without a display, wherever it stands on the line.
+class HelpSpellings : public ::testing::TestWithParam<QStringList>
+{
+};
+
+TEST_P(HelpSpellings, PrintTheOptionsWithoutADisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(testsupport::binaryDir() + QStringLiteral("/src/pelliton"), GetParam());
+    ASSERT_TRUE(app.waitForFinished(30000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(app.readAllStandardOutput()).contains(QStringLiteral("--storage <DIR>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HelpSpellings,
+                         ::testing::Values(QStringList{QStringLiteral("-h")},
+                                           QStringList{QStringLiteral("--help-all")},
+                                           QStringList{QStringLiteral("--size"), QStringLiteral("320x480"),
+                                                       QStringLiteral("--help")}));
+
+} // namespace
