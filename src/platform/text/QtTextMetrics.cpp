@@ -199,9 +199,28 @@ std::optional<std::vector<Paragraph>> inlineParagraphs(const QString &html, cons
             p.runs.push_back({int(p.text.size()), 1, b, i});
         p.text.append(c);
     };
+    p.text.reserve(html.size());
     qsizetype at = 0;
     while (at < html.size()) {
         const QChar c = html[at];
+        // A stretch of plain characters goes in at once.
+        qsizetype plainEnd = at;
+        while (plainEnd < html.size() && html[plainEnd] != QLatin1Char('&') &&
+               html[plainEnd] != QLatin1Char('<') && html[plainEnd] != QLatin1Char('>') &&
+               plainCharacter(html[plainEnd]))
+            ++plainEnd;
+        if (plainEnd > at) {
+            const bool b = format.bold || bold > 0;
+            const bool i = format.italic || italic > 0;
+            const qsizetype count = plainEnd - at;
+            if (!p.runs.empty() && p.runs.back().bold == b && p.runs.back().italic == i)
+                p.runs.back().length += int(count);
+            else
+                p.runs.push_back({int(p.text.size()), int(count), b, i});
+            p.text.append(QStringView(html).mid(at, count));
+            at = plainEnd;
+            continue;
+        }
         if (c == QLatin1Char('&')) {
             const auto decoded = reference(html, at);
             if (!decoded)
@@ -278,6 +297,18 @@ int charIndexInParagraph(const QTextLayout &l, QPointF point)
     return -1;
 }
 
+// The characters of laid-out paragraphs, as plainText() gives them.
+QString plainOf(const std::vector<Paragraph> &paragraphs)
+{
+    QString text;
+    for (const Paragraph &p : paragraphs) {
+        if (&p != &paragraphs.front())
+            text += QLatin1Char('\n');
+        text += p.text;
+    }
+    return rawToPlain(std::move(text));
+}
+
 // Line width of a paragraph that does not wrap: the document's own "no width".
 constexpr qreal UNBOUNDED_WIDTH = qreal(INT_MAX / 256) / 64;
 
@@ -331,18 +362,26 @@ public:
                 inBlock += line.height();
                 widest = std::max(widest, line.naturalTextWidth());
             }
-            layout->endLayout();
+            // A single line stays open: a run may lay it out again as lines of its own from the
+            // glyphs shaped here (opening a closed layout again would shape them anew).
+            if (paragraphs.size() > 1 || request.wrapWidth > 0)
+                layout->endLayout();
             layout->setPosition(QPointF(0, top));
             y = top + inBlock;
             _paragraphs.push_back({std::move(layout), position});
             position += int(p.text.size()) + 1;
-            if (_paragraphs.size() > 1)
-                _text += QLatin1Char('\n');
-            _text += p.text;
         }
-        _text = rawToPlain(_text);
+        _text = plainOf(paragraphs);
         _size = QSizeF(widest, y);
     }
+
+    // The layout of a text of one paragraph, for a run to lay its lines out again (the run then
+    // owns this text alone); null for more paragraphs.
+    QTextLayout *singleLayout() const
+    {
+        return _paragraphs.size() == 1 ? _paragraphs.front().layout.get() : nullptr;
+    }
+    QColor color() const { return _color; }
 
     QString plainText() const override { return _text; }
     QSizeF size() const override { return _size; }
@@ -467,6 +506,255 @@ std::optional<std::vector<Paragraph>> simpleParagraphs(const TextRequest &reques
     return inlineParagraphs(request.content, request.format);
 }
 
+// What a direct layout is made from, as a request: the paragraphs' characters and styled runs in
+// the content (each number as two characters), with the request's format and width.
+TextRequest shapeKey(const TextRequest &request, const std::vector<Paragraph> &paragraphs)
+{
+    TextRequest key;
+    key.format = request.format;
+    key.wrapWidth = request.wrapWidth;
+    auto number = [&key](qsizetype n) {
+        key.content += QChar(char16_t(n & 0xffff));
+        key.content += QChar(char16_t((n >> 16) & 0xffff));
+    };
+    for (const Paragraph &p : paragraphs) {
+        number(qsizetype(p.alignment.toInt()));
+        number(qsizetype(p.runs.size()));
+        for (const Run &run : p.runs) {
+            number(run.start);
+            number(run.length);
+            number((run.bold ? 1 : 0) | (run.italic ? 2 : 0));
+        }
+        number(p.text.size());
+        key.content += p.text;
+    }
+    return key;
+}
+
+// Characters whose glyphs come out the same wherever a line of them starts or ends, so that a run
+// may take lines from one layout of the whole text: Latin, Greek, punctuation, symbols and
+// arithmetic, none of them controls, marks, soft hyphens or direction changes.
+bool runCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0x24f && u != 0xad) || (u >= 0x370 && u < 0x400) ||
+           (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205e) || (u >= 0x2070 && u <= 0x22ff);
+}
+
+// A line of a run: characters [start, start + length) of the run's layout, measured and drawn as
+// a layout of those characters alone would be. The run's layout lives as long as its lines.
+class RunLineText : public LaidOutText
+{
+public:
+    RunLineText(std::shared_ptr<const LaidOutText> owner, QTextLine line, int start, int length, QString text,
+                double offset, QSizeF size, QColor color)
+        : _owner(std::move(owner)), _line(line), _start(start), _length(length), _text(std::move(text)),
+          _offset(offset), _size(size), _color(color)
+    {}
+
+    QString plainText() const override { return _text; }
+    QSizeF size() const override { return _size; }
+
+    int charIndexAt(QPointF point) const override
+    {
+        if (!QRectF(QPointF(0, 0), _size).contains(point))
+            return -1;
+        const int pos = _line.xToCursor(point.x() + _offset, QTextLine::CursorOnCharacter);
+        return std::clamp(pos, _start, _start + _length - 1) - _start;
+    }
+
+    void paint(QPainter *painter, QPointF topLeft) const override
+    {
+        painter->save();
+        painter->setPen(_color);
+        _line.draw(painter, topLeft - QPointF(_offset, 0));
+        painter->restore();
+    }
+
+private:
+    std::shared_ptr<const LaidOutText> _owner;
+    QTextLine _line;
+    int _start;
+    int _length;
+    QString _text;
+    double _offset;
+    QSizeF _size;
+    QColor _color;
+};
+
+// Cuts one laid-out line of text into lines from the front. The whole text is shaped once; the
+// lines are laid out again from those glyphs, each starting where the one before it ended, and a
+// rest is measured on the line that starts it. Positions inside a line do not depend on what
+// comes before the line (it starts after a blank, or at the text's start), so they are the rest's
+// own. Where that does not hold (a line starting inside a word), or lines can no longer be taken,
+// the rest is measured in layouts of its own, a window at a time, as a caller would.
+class QtTextRun : public TextRun
+{
+public:
+    QtTextRun(const QtTextMetrics &metrics, const TextRequest &request, QString text,
+              std::shared_ptr<const LaidOutText> whole)
+        : _metrics(metrics), _format(request.format), _text(std::move(text)), _whole(std::move(whole)),
+          _layout(static_cast<const LineLaidOutText &>(*_whole).singleLayout()),
+          _margin(4 * std::max(1.0, request.format.size))
+    {
+        // The whole text's line is the first line to cut; lines after it may break anywhere.
+        QTextOption option = _layout->textOption();
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        _layout->setTextOption(option);
+        _open = _layout->lineAt(0);
+        _openWidth = _open.naturalTextWidth();
+    }
+
+    ~QtTextRun() override { _layout->endLayout(); }
+
+    QSizeF size() const override { return _whole->size(); }
+
+    int charIndexAt(qsizetype from, QPointF point) const override
+    {
+        const QTextLine *line = lineAt(from, point.x() + _margin);
+        if (!line) {
+            const auto window = windowAt(from, point.x());
+            return window->charIndexAt(point);
+        }
+        if (!QRectF(0, 0, line->naturalTextWidth(), line->height()).contains(point))
+            return -1;
+        const int pos = line->xToCursor(point.x(), QTextLine::CursorOnCharacter);
+        return std::clamp(pos, line->textStart(), line->textStart() + line->textLength() - 1) - int(from);
+    }
+
+    bool widerThan(qsizetype from, double width) const override
+    {
+        if (const QTextLine *line = lineAt(from, width + _margin)) {
+            if (line->textStart() + line->textLength() < _text.size())
+                return true;
+            return restOnItsOwn(from, _text.size() - from)->size().width() > width;
+        }
+        const auto window = windowAt(from, width);
+        return window->plainText().size() < _text.size() - from || window->size().width() > width;
+    }
+
+    std::shared_ptr<const LaidOutText> line(qsizetype from, qsizetype length) const override
+    {
+        // The width of a line is its glyphs' advances up to its last one, a single blank, whose
+        // own advance is that of a blank alone; other ends (a letter, more blanks, which a layout
+        // of their own places in a way of its own) are measured on their own.
+        const auto blank = [this](qsizetype i) { return _text[i] == QLatin1Char(' '); };
+        if (length <= 0 || !blank(from + length - 1) || (length > 1 && blank(from + length - 2)) ||
+            !_open.isValid() || from < _open.textStart())
+            return nullptr;
+        // The line is drawn whole: what it holds before the characters must be blanks.
+        for (qsizetype i = _open.textStart(); i < from; ++i)
+            if (_text[i] != QLatin1Char(' '))
+                return nullptr;
+        QTextLine open = _open;
+        open.setNumColumns(int(from + length - open.textStart()));
+        const qsizetype end = open.textStart() + open.textLength();
+        bool blanksAfter = end >= from + length;
+        for (qsizetype i = from + length; blanksAfter && i < end; ++i)
+            blanksAfter = _text[i] == QLatin1Char(' ');
+        if (!blanksAfter) {
+            _broken = true;
+            return nullptr;
+        }
+        _open = QTextLine();
+        const double offset = open.cursorToX(int(from));
+        const double advance = open.cursorToX(int(from + length - 1)) - offset;
+        const QSizeF size(advance + blankWidth(), open.height());
+        return std::make_shared<RunLineText>(_whole, open, int(from), int(length), _text.mid(from, length),
+                                             offset, size,
+                                             static_cast<const LineLaidOutText &>(*_whole).color());
+    }
+
+private:
+    // The line that starts at `from`, laid out to at least `width` (or to the text's end); null
+    // where positions from `from` on cannot be taken from the run.
+    const QTextLine *lineAt(qsizetype from, double width) const
+    {
+        if (_broken || (from > 0 && _text[from - 1] != QLatin1Char(' ')))
+            return nullptr;
+        // Lines end where the text is taken up to; blanks skipped between lines get lines of
+        // their own.
+        while (!_open.isValid() || _open.textStart() != from) {
+            if (_open.isValid()) {
+                if (_open.textStart() > from) {
+                    _broken = true;
+                    return nullptr;
+                }
+                _open.setNumColumns(int(from - _open.textStart()));
+                if (_open.textStart() + _open.textLength() > from) {
+                    _broken = true;
+                    return nullptr;
+                }
+            }
+            _open = _layout->createLine();
+            if (!_open.isValid()) {
+                _broken = true;
+                return nullptr;
+            }
+            _open.setLeadingIncluded(true);
+            _open.setPosition(QPointF(0, 0));
+            _openWidth = -1;
+        }
+        if (_openWidth < width && _open.textStart() + _open.textLength() < _text.size()) {
+            // A margin past the width, so that one pass is enough.
+            double lineWidth = std::max(width, 1.0) + _margin;
+            while (true) {
+                _open.setLineWidth(lineWidth);
+                _openWidth = _open.naturalTextWidth();
+                if (_openWidth >= width || _open.textStart() + _open.textLength() >= _text.size())
+                    break;
+                lineWidth *= 2;
+            }
+        }
+        return &_open;
+    }
+
+    // `text` laid out on its own.
+    std::shared_ptr<const LaidOutText> alone(const QString &text) const
+    {
+        TextRequest request;
+        request.content = text;
+        request.format = _format;
+        return _metrics.layout(request);
+    }
+    std::shared_ptr<const LaidOutText> restOnItsOwn(qsizetype from, qsizetype length) const
+    {
+        return alone(_text.mid(from, length));
+    }
+
+    // A window of the rest laid out on its own, long enough that `x` lies a margin inside it (or
+    // all of the rest).
+    std::shared_ptr<const LaidOutText> windowAt(qsizetype from, double x) const
+    {
+        const qsizetype rest = _text.size() - from;
+        qsizetype length = std::min<qsizetype>(rest, 64);
+        auto window = restOnItsOwn(from, length);
+        while (length < rest && window->size().width() < x + _margin) {
+            length = std::min(rest, 2 * length);
+            window = restOnItsOwn(from, length);
+        }
+        return window;
+    }
+
+    double blankWidth() const
+    {
+        if (_blankWidth < 0)
+            _blankWidth = alone(QStringLiteral(" "))->size().width();
+        return _blankWidth;
+    }
+    const QtTextMetrics &_metrics;
+    TextFormat _format;
+    QString _text;
+    std::shared_ptr<const LaidOutText> _whole;
+    QTextLayout *_layout;
+    double _margin;
+    mutable bool _broken = false;
+    mutable QTextLine _open;
+    // How wide the open line has been laid out (-1: not yet).
+    mutable double _openWidth = -1;
+    mutable double _blankWidth = -1;
+};
+
 } // namespace
 
 std::size_t QtTextMetrics::RequestHash::operator()(const TextRequest &r) const
@@ -490,19 +778,65 @@ std::shared_ptr<const LaidOutText> QtTextMetrics::layout(const TextRequest &requ
         return found->second;
     if (_cache.size() >= CACHE_LIMIT)
         _cache.clear();
+    if (_shaped.size() >= CACHE_LIMIT)
+        _shaped.clear();
     std::shared_ptr<const LaidOutText> laidOut;
-    if (_engine == Engine::Fastest)
-        if (const auto paragraphs = simpleParagraphs(request))
-            laidOut = std::make_shared<const LineLaidOutText>(request, *paragraphs);
+    if (_engine == Engine::Fastest) {
+        if (const auto paragraphs = simpleParagraphs(request)) {
+            auto &shared = _shaped[shapeKey(request, *paragraphs)];
+            if (!shared)
+                shared = std::make_shared<const LineLaidOutText>(request, *paragraphs);
+            laidOut = shared;
+        }
+    }
     if (!laidOut)
         laidOut = std::make_shared<const DocumentLaidOutText>(request);
     _cache.emplace(request, laidOut);
     return laidOut;
 }
 
+QString QtTextMetrics::plainText(const TextRequest &request) const
+{
+    if (const auto found = _cache.find(request); found != _cache.end())
+        return found->second->plainText();
+    if (_engine == Engine::Fastest)
+        if (const auto paragraphs = simpleParagraphs(request))
+            return plainOf(*paragraphs);
+    return layout(request)->plainText();
+}
+
+std::unique_ptr<TextRun> QtTextMetrics::run(const TextRequest &request,
+                                            std::shared_ptr<const LaidOutText> laidOut) const
+{
+    if (_engine != Engine::Fastest || request.wrapWidth > 0)
+        return nullptr;
+    const auto paragraphs = simpleParagraphs(request);
+    if (!paragraphs || paragraphs->size() != 1 || paragraphs->front().runs.size() != 1 ||
+        paragraphs->front().alignment != Qt::AlignLeft)
+        return nullptr;
+    const Paragraph &p = paragraphs->front();
+    if (p.runs.front().bold != request.format.bold || p.runs.front().italic != request.format.italic)
+        return nullptr;
+    for (QChar c : p.text)
+        if (!runCharacter(c))
+            return nullptr;
+    // The run lays the whole text's lines out again, so it takes that layout only where nothing
+    // else holds it; otherwise it shapes the text anew.
+    const TextRequest key = shapeKey(request, *paragraphs);
+    if (const auto found = _shaped.find(key); found != _shaped.end() && found->second == laidOut) {
+        _shaped.erase(found);
+        if (const auto cached = _cache.find(request); cached != _cache.end() && cached->second == laidOut)
+            _cache.erase(cached);
+    }
+    if (!laidOut || laidOut.use_count() > 1 || !dynamic_cast<const LineLaidOutText *>(laidOut.get()))
+        laidOut = std::make_shared<const LineLaidOutText>(request, *paragraphs);
+    return std::make_unique<QtTextRun>(*this, request, p.text, std::move(laidOut));
+}
+
 void QtTextMetrics::clearCache() const
 {
     _cache.clear();
+    _shaped.clear();
     fontCache().clear();
 }
 

@@ -26,6 +26,11 @@ public:
     explicit QtTextMetrics(Engine engine = Engine::Fastest) : _engine(engine) {}
 
     std::shared_ptr<const LaidOutText> layout(const TextRequest &request) const override;
+    QString plainText(const TextRequest &request) const override;
+    // A run for plain text or inline markup in one style, of characters that shape alike
+    // wherever a line starts (no controls, no right-to-left or joining scripts).
+    std::unique_ptr<TextRun> run(const TextRequest &request,
+                                 std::shared_ptr<const LaidOutText> laidOut) const override;
     void clearCache() const;
 
 private:
@@ -39,8 +44,12 @@ private:
     // Enough for a page of a thousand labels, each laid out again as its button settles.
     static constexpr std::size_t CACHE_LIMIT = 2048;
     Engine _engine;
-    mutable std::unordered_map<TextRequest, std::shared_ptr<const LaidOutText>, RequestHash, SameRequest>
-        _cache;
+    using Cache =
+        std::unordered_map<TextRequest, std::shared_ptr<const LaidOutText>, RequestHash, SameRequest>;
+    mutable Cache _cache;
+    // Direct layouts by what they lay out (characters, styled runs, format, width), so that
+    // markup and plain text that come to the same characters share one layout.
+    mutable Cache _shaped;
 };
 
 } // namespace platform

@@ -51,7 +51,18 @@ const LaidOutText &TextBlock::laidOut() const
 
 QString TextBlock::text() const
 {
-    return laidOut().plainText();
+    return _layout ? _layout->plainText() : TextMetrics::active().plainText(_request);
+}
+
+std::unique_ptr<TextRun> TextBlock::cut()
+{
+    return TextMetrics::active().run(_request, std::move(_layout));
+}
+
+void TextBlock::setText(const QString &plain, std::shared_ptr<const LaidOutText> laidOut)
+{
+    setText(plain);
+    _layout = std::move(laidOut);
 }
 
 double TextBlock::textWidth() const

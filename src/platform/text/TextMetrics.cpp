@@ -14,6 +14,16 @@ std::shared_ptr<const TextMetrics> &current()
 
 } // namespace
 
+QString TextMetrics::plainText(const TextRequest &request) const
+{
+    return layout(request)->plainText();
+}
+
+std::unique_ptr<TextRun> TextMetrics::run(const TextRequest &, std::shared_ptr<const LaidOutText>) const
+{
+    return nullptr;
+}
+
 const TextMetrics &TextMetrics::active()
 {
     auto &metrics = current();

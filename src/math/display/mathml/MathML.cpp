@@ -20,7 +20,7 @@ std::optional<TextFormat> MathML::_format;
 bool MathML::_embedFonts = false;
 int MathML::_currentX = 0;
 int MathML::_currentY = 0;
-std::vector<DisplayObject *> MathML::_line;
+std::vector<MathML::LineItem> MathML::_line;
 int MathML::maxHeight = 0;
 
 namespace {
@@ -128,6 +128,14 @@ private:
     bool &_embed;
 };
 
+// Whether `node` is written as a bare `name` element (no prefix, no attributes) with or without
+// children: the forms "<mtext>…" and "<br/>" that the top level treats on their own.
+bool writtenAs(const XmlNode &node, QStringView name, bool withChildren)
+{
+    return node.isElement() && node.qualifiedName == name && node.attributes.empty() &&
+           node.children.empty() != withChildren;
+}
+
 } // namespace
 
 int truncPixels(double value)
@@ -215,15 +223,14 @@ std::unique_ptr<DisplayContainer> MathML::parse(const XmlNode &xml, std::optiona
     auto container = std::make_unique<DisplayContainer>();
     try {
         for (const XmlNode &child : xml.children) {
-            const QString markup = child.toMarkup();
-            if (markup.startsWith(QLatin1String("<mtext>"))) {
+            if (writtenAs(child, u"mtext", true)) {
                 for (auto &piece : splitTheText(child, _currentX)) {
                     TextFieldObject *placed = container->addChild(std::move(piece));
                     alignTheObject(placed, placed->width());
                 }
                 continue;
             }
-            if (markup == QLatin1String("<br/>")) {
+            if (writtenAs(child, u"br", false)) {
                 _line.clear();
                 _currentY = truncPixels(double(_currentY) + maxHeight);
                 _currentX = 0;
@@ -272,27 +279,30 @@ void MathML::alignTheObject(DisplayObject *item, double advance)
         item->setPosition(0, _currentY);
         _currentX = truncPixels(advance);
     }
-    _line.push_back(item);
+    // Placing an item moves it but never changes its height, so each height is measured once.
+    _line.push_back({item, item->height()});
     midPintLine();
 }
 
 void MathML::midPintLine()
 {
     double tallest = 0;
-    for (const DisplayObject *item : _line)
-        tallest = std::max(tallest, item->height());
+    for (const LineItem &placed : _line)
+        tallest = std::max(tallest, placed.height);
     maxHeight = truncPixels(tallest);
-    for (DisplayObject *item : _line)
-        item->y = _currentY + (maxHeight / 2.0 - item->height() / 2);
+    for (const LineItem &placed : _line)
+        placed.item->y = _currentY + (maxHeight / 2.0 - placed.height / 2);
 }
 
 namespace {
 
-// The text still to wrap: the whole text from a character on. It is measured in a field of its
-// own, as the wrap's own field would hold it, but only as far as the line needs: the field holds
-// a window of the rest, long enough that the point asked about lies well inside it (shaping
-// changes only the glyphs at a text's end), so each line costs its own length and a long text is
-// cut in time linear in its length.
+// The text still to wrap: the whole text from a character on. It is measured as the wrap's own
+// field would hold it. Where the text metric cuts the whole text into lines itself (a run, which
+// shapes the text once), every question goes to the run; otherwise the rest is measured in a field
+// of its own, but only as far as the line needs: the field holds a window of the rest, long
+// enough that the point asked about lies well inside it (shaping changes only the glyphs at a
+// text's end), so each line costs its own length and a long text is cut in time linear in its
+// length.
 class Remainder
 {
 public:
@@ -307,15 +317,41 @@ public:
         _window.reset();
         _windowLength = 0;
     }
+    // From here on the run answers (when there is one).
+    void cutWith(std::unique_ptr<platform::TextRun> run) { _run = std::move(run); }
 
     // Whether the rest's field (gutters included) is wider than `width`.
     bool widerThan(double width) const
     {
+        if (_run)
+            return _run->widerThan(_from, width - 2 * platform::TextBlock::GUTTER);
         const TextFieldObject &w = window(width);
         return _windowLength < length() || w.field.width() > width;
     }
     // Index into text() of the character under a point of the rest's own field.
-    int charIndexAt(QPointF point) const { return window(point.x()).field.charIndexAt(point); }
+    int charIndexAt(QPointF point) const
+    {
+        if (_run) {
+            constexpr double G = platform::TextBlock::GUTTER;
+            // The rest is always wider than the point lies in (the wrap asks only then), so only
+            // the gutters to the left, above and below are left to check.
+            if (point.x() < G || point.y() < G || point.y() >= _run->size().height() + G)
+                return -1;
+            return _run->charIndexAt(_from, point - QPointF(G, G));
+        }
+        return window(point.x()).field.charIndexAt(point);
+    }
+    // Sets the rest's characters [start, start + count) into `piece`, as its own text.
+    void setPiece(TextFieldObject &piece, qsizetype start, qsizetype count) const
+    {
+        const QString chars = text().mid(start, count).toString();
+        if (_run)
+            if (auto line = _run->line(_from + start, count)) {
+                piece.field.setText(chars, std::move(line));
+                return;
+            }
+        piece.field.setText(chars);
+    }
 
 private:
     // A field holding enough of the rest that `x` lies a margin inside it, or all of the rest.
@@ -332,6 +368,7 @@ private:
 
     QString _text;
     qsizetype _from = 0;
+    std::unique_ptr<platform::TextRun> _run;
     mutable std::unique_ptr<TextFieldObject> _window;
     mutable qsizetype _windowLength = 0;
 };
@@ -350,6 +387,7 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
     bool cut = false;
 
     if (F->field.textWidth() + startX > theMaxWidth) {
+        rest.cutWith(F->field.cut());
         do {
             const QStringView R = rest.text();
             const int lineStart = startX;
@@ -370,7 +408,7 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
             while (lead < P.size() && P[lead] == QLatin1Char(' '))
                 ++lead;
             auto piece = generateTextField();
-            piece->field.setText(P.mid(lead).toString());
+            rest.setPiece(*piece, lead, taken - lead);
             if (piece->field.textWidth() > double(theMaxWidth) - lineStart && piece->field.length() > 1)
                 throw MathMLError(QStringLiteral("the text field is too long!") + P.toString());
             pieces.push_back(std::move(piece));

@@ -68,7 +68,12 @@ private:
     static bool _embedFonts;
     static int _currentX;
     static int _currentY;
-    static std::vector<DisplayObject *> _line;
+    // The items of the line being filled, with their heights.
+    struct LineItem {
+        DisplayObject *item;
+        double height;
+    };
+    static std::vector<LineItem> _line;
     static int maxHeight;
 };
 

@@ -21,7 +21,13 @@ void MI::buildContent(const std::vector<XmlNode> &children)
     const QString plain = _field->field.text();
     if (plain == QLatin1String("Question:") || plain == QLatin1String("Explanation:"))
         setContent(QStringLiteral("<b>") + content + QStringLiteral("</b>"));
-    _alignWidth = _field->width();
+}
+
+double MI::alignWidth() const
+{
+    if (!_alignWidth)
+        _alignWidth = _field->width();
+    return *_alignWidth;
 }
 
 void MN::buildContent(const std::vector<XmlNode> &children)

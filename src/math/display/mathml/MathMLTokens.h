@@ -2,6 +2,8 @@
 
 #include "math/display/mathml/MathMLBaseSprite.h"
 
+#include <optional>
+
 namespace mathml {
 
 // A token that draws exactly one text field holding its content.
@@ -17,16 +19,17 @@ protected:
     TextFieldObject *_field = nullptr;
 };
 
-// Identifier: "Question:" and "Explanation:" are drawn bold; advances by its field's build width.
+// Identifier: "Question:" and "Explanation:" are drawn bold; advances by its field's build width
+// (measured when first asked: a top-level text only borrows the field and lays it out anew).
 class MI : public MathMLTextToken
 {
 public:
-    double alignWidth() const override { return _alignWidth; }
+    double alignWidth() const override;
     QString typeName() const override { return QStringLiteral("MI"); }
 
 protected:
     void buildContent(const std::vector<XmlNode> &children) override;
-    double _alignWidth = 0;
+    mutable std::optional<double> _alignWidth;
 };
 
 // Number: advances by its current width, so a scale set on it counts.
