@@ -100,27 +100,37 @@ TEST_F(RunCommand, LoadsTheChosenBoardOnceThenFromTheCache)
 
 namespace {
 
-// --help needs no display: with none at all it prints the options and exits 0.
-TEST(HelpOption, PrintsTheOptionsWithoutADisplay)
+struct Finished {
+    QProcess::ExitStatus status;
+    int code;
+    QString out;
+    QString err;
+};
+
+// The application run with `arguments` and no display at all, to its end.
+Finished runWithoutDisplay(const QStringList &arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
     QProcess app;
     app.setProcessEnvironment(env);
-    app.start(testsupport::binaryDir() + QStringLiteral("/src/pelliton"), {QStringLiteral("--help")});
-    ASSERT_TRUE(app.waitForFinished(30000));
-    const QString out = QString::fromUtf8(app.readAllStandardOutput());
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
-    for (const char *option : {"--storage <DIR>", "--gateway <URL>", "--web-root <URL>", "--zzish-root <URL>",
-                               "--settings <FILE>", "--size <WxH>", "--quit-after <MS>"})
-        EXPECT_TRUE(out.contains(QString::fromLatin1(option))) << option;
+    app.start(testsupport::binaryDir() + QStringLiteral("/src/pelliton"), arguments);
+    EXPECT_TRUE(app.waitForFinished(30000));
+    return {app.exitStatus(), app.exitCode(), QString::fromUtf8(app.readAllStandardOutput()),
+            QString::fromUtf8(app.readAllStandardError())};
 }
 
-} // namespace
-
-namespace {
+// --help needs no display: with none at all it prints the options and exits 0.
+TEST(HelpOption, PrintsTheOptionsWithoutADisplay)
+{
+    const Finished app = runWithoutDisplay({QStringLiteral("--help")});
+    EXPECT_EQ(app.status, QProcess::NormalExit);
+    EXPECT_EQ(app.code, 0) << app.err.toStdString();
+    for (const char *option : {"--storage <DIR>", "--gateway <URL>", "--web-root <URL>", "--zzish-root <URL>",
+                               "--settings <FILE>", "--size <WxH>", "--quit-after <MS>"})
+        EXPECT_TRUE(app.out.contains(QString::fromLatin1(option))) << option;
+}
 
 // Each way of asking for help is answered without a display, wherever it stands on the line.
 class HelpSpellings : public ::testing::TestWithParam<QStringList>
@@ -129,16 +139,10 @@ class HelpSpellings : public ::testing::TestWithParam<QStringList>
 
 TEST_P(HelpSpellings, PrintTheOptionsWithoutADisplay)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.start(testsupport::binaryDir() + QStringLiteral("/src/pelliton"), GetParam());
-    ASSERT_TRUE(app.waitForFinished(30000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(app.readAllStandardOutput()).contains(QStringLiteral("--storage <DIR>")));
+    const Finished app = runWithoutDisplay(GetParam());
+    EXPECT_EQ(app.status, QProcess::NormalExit);
+    EXPECT_EQ(app.code, 0) << app.err.toStdString();
+    EXPECT_TRUE(app.out.contains(QStringLiteral("--storage <DIR>")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, HelpSpellings,
