@@ -20,6 +20,15 @@ QPointer<PellitonZAVIRavuruzedProd> &current()
     static QPointer<PellitonZAVIRavuruzedProd> app;
     return app;
 }
+
+// The bundled fonts and the application font are in place before the window's first widget is
+// made: a widget made earlier would be measured in the platform's font first, and again, in the
+// application font, when the change reached it.
+QWidget *withFontsRegistered(QWidget *parent)
+{
+    skins::registerFonts();
+    return parent;
+}
 } // namespace
 
 PellitonZAVIRavuruzedProd *PellitonZAVIRavuruzedProd::instance()
@@ -32,7 +41,8 @@ QObject *PellitonZAVIRavuruzedProd::fatConObject() const
     return _fatCon.get();
 }
 
-PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent) : platform::TabbedApplication(parent)
+PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent)
+    : platform::TabbedApplication(withFontsRegistered(parent))
 {
     setObjectName(QStringLiteral("PellitonZAVIRavuruzedProd"));
     current() = this;
@@ -61,7 +71,6 @@ void PellitonZAVIRavuruzedProd::initialise()
 {
     // The settings come first: the controller's constructor reads FACEBOOK_ID.
     Constants::applyEditionSettings();
-    skins::registerFonts();
     // Formulas size themselves from the shared average scale and the store platform.
     mathml::MathMLSettings::averageScale = [] { return Constants::SCALE_Average; };
     mathml::MathMLSettings::platform = [] { return Constants::platform(); };
