@@ -150,17 +150,83 @@ INSTANTIATE_TEST_SUITE_P(
                list({map({{"a", 1}}), map({{"a", 2}})}), false},
         Vector{"same_traits_header_other_names", "09 05 01 0a 13 01 03 61 04 01 0a 13 01 03 62 04 02",
                list({map({{"a", 1}}), map({{"b", 2}})}), false},
+        Vector{"same_names_other_traits_header",
+               "09 05 01 0a 13 01 03 61 04 01 0a 1b 01 00 04 02 03 62 04 03 01",
+               list({map({{"a", 1}}), map({{"a", 2}, {"b", 3}})}), false},
         // Traits 0 {a}, 1 {b} and 2 {a again} inline, then references to traits 1 and 2.
         Vector{"trait_references_count_repeated_inline_traits",
                "09 0b 01 0a 13 01 03 61 04 01 0a 13 01 03 62 04 02 0a 13 01 00 04 03 0a 05 04 04 0a 09 04 05",
                list({map({{"a", 1}}), map({{"b", 2}}), map({{"a", 3}}), map({{"b", 4}}), map({{"a", 5}})}),
                false},
         Vector{"sealed_repeated_name_last_wins", "0a 23 01 03 61 00 04 01 04 02", map({{"a", 2}}), false},
+        // Objects of one traits after the first, which the reader may build from the first one's
+        // names: the same names out of key order, other names, a repeated name, a dynamic name
+        // over a sealed one, and sealed names that repeat in every object.
+        Vector{"dynamic_objects_share_names_out_of_order",
+               "09 05 01 0a 0b 01 03 62 04 01 03 61 04 02 01 0a 01 00 04 03 02 04 04 01",
+               list({map({{"a", 2}, {"b", 1}}), map({{"a", 4}, {"b", 3}})}), false},
+        Vector{"dynamic_objects_other_names_after_the_first",
+               "09 05 01 0a 0b 01 03 61 04 01 03 62 04 02 01 0a 01 00 04 03 03 63 04 04 01",
+               list({map({{"a", 1}, {"b", 2}}), map({{"a", 3}, {"c", 4}})}), false},
+        Vector{"dynamic_repeated_name_after_the_first",
+               "09 05 01 0a 0b 01 03 61 04 01 03 62 04 02 01 0a 01 00 04 03 00 04 04 01",
+               list({map({{"a", 1}, {"b", 2}}), map({{"a", 4}})}), false},
+        Vector{"dynamic_name_over_sealed_after_the_first",
+               "09 05 01 0a 1b 01 03 61 04 01 03 62 04 02 01 0a 01 04 03 00 04 04 01",
+               list({map({{"a", 1}, {"b", 2}}), map({{"a", 4}})}), false},
+        Vector{"sealed_repeated_name_in_every_object",
+               "09 05 01 0a 23 01 03 61 00 04 01 04 02 0a 01 04 03 04 04",
+               list({map({{"a", 2}}), map({{"a", 4}})}), false},
         Vector{"dynamic_members_out_of_order_later_wins", "0a 0b 01 03 62 04 01 03 61 04 02 00 04 03 01",
                map({{"a", 2}, {"b", 3}}), false},
         Vector{"dynamic_member_overrides_sealed", "0a 1b 01 03 61 04 01 00 04 02 01", map({{"a", 2}}),
                false}),
     amftest::rowName<Vector>);
+
+// Strings read exactly as QString::fromUtf8 reads their bytes, around the ASCII runs the reader
+// widens by itself: runs that end inside or right at a block of 16, malformed and cut sequences
+// after a run, and a string of a single byte.
+TEST(Amf3Reader, StringsReadAsFromUtf8Does)
+{
+    const std::string a15(15, 'a'), a16(16, 'b'), a17(17, 'c'), a40(40, 'd');
+    const std::vector<std::string> cases = {
+        "x",
+        a15,
+        a16,
+        a17,
+        a40,
+        a16 + "\x7f",
+        a16 + "\xc3\xa9" + a16,
+        a15 + "\xc3\xa9",
+        a16 + "\x80" + a15,             // a continuation byte alone
+        a16 + "\xe2\x82",               // a sequence cut short at the end
+        a17 + "\xc0\xaf",               // an overlong slash
+        a16 + "\xed\xa0\x80z",          // an encoded surrogate
+        a16 + "\xf0\x9f\x98\x80" + a16, // a character outside the basic plane
+        a16 + "\xef\xbb\xbf" + a16,     // a byte-order mark inside is kept
+        "\xff" + a40,
+    };
+    for (const std::string &utf8 : cases) {
+        // A list of the string written inline, then by reference.
+        QByteArray bytes("\x09\x05\x01\x06", 4);
+        const quint32 header = quint32(utf8.size()) << 1 | 1;
+        if (header < 0x80) {
+            bytes.append(char(header));
+        } else {
+            bytes.append(char(0x80 | (header >> 7)));
+            bytes.append(char(header & 0x7f));
+        }
+        bytes.append(utf8.data(), qsizetype(utf8.size()));
+        bytes.append("\x06\x00", 2);
+        const DecodeResult d = decodeAmf3(bytes);
+        ASSERT_TRUE(d.ok()) << d.error.toStdString();
+        const QString expected = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        const QVariantList list = d.value.toList();
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_EQ(list[0].toString(), expected) << QByteArray::fromStdString(utf8).toHex().toStdString();
+        EXPECT_EQ(list[1].toString(), expected);
+    }
+}
 
 TEST(Amf3Reader, DecodedStringsAreStringsOfTheirOwn)
 {

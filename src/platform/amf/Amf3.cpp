@@ -303,6 +303,12 @@ qsizetype Amf3Reader::readTraits(quint32 head)
     if (_c.failed())
         return -1;
 
+    // A writer that puts traits inline puts the same ones before every object of a list: the
+    // last inline traits are tried before the table.
+    if (_lastInline >= 0 && key == _lastInlineKey) {
+        _traits.append(_lastInline);
+        return _lastInline;
+    }
     auto known = _traitsByKey.constFind(key);
     if (known == _traitsByKey.cend()) {
         Traits traits;
@@ -325,7 +331,96 @@ qsizetype Amf3Reader::readTraits(quint32 head)
         known = _traitsByKey.insert(key, qsizetype(_uniqueTraits.size()) - 1);
     }
     _traits.append(*known);
+    _lastInline = *known;
+    // Copied: Qt 6.4's move assignment of a QVarLengthArray loses a buffer of its own on the heap.
+    _lastInlineKey = key;
     return *known;
+}
+
+namespace {
+
+constexpr int MaxShapes = 8;
+
+} // namespace
+
+QVariant Amf3Reader::readMembers(Traits &traits, int depth)
+{
+    // Values in the order read: the sealed ones, then the dynamic ones.
+    QVarLengthArray<QVariant, 16> values;
+    values.reserve(traits.sealed.size());
+    for (qsizetype i = 0; i < traits.sealed.size(); ++i) {
+        values.append(readValue(depth + 1));
+        if (_c.failed())
+            return {};
+    }
+    QVarLengthArray<qsizetype, 16> dynamicNames;
+    while (traits.dynamic) {
+        const qsizetype name = readStringIndex();
+        if (_c.failed())
+            return {};
+        if (name < 0 || _strings[name].isEmpty())
+            break;
+        dynamicNames.append(name);
+        values.append(readValue(depth + 1));
+        if (_c.failed())
+            return {};
+    }
+
+    if (traits.shape && traits.shape->dynamicNames == dynamicNames) {
+        QVariantMap map = traits.shape->map;
+        qsizetype k = 0;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = std::move(values[traits.shape->sources[k++]]);
+        return traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
+    }
+
+    // Built in key order with the end as the hint, so that no member is searched for.
+    std::map<QString, QVariant> members;
+    for (const qsizetype i : traits.keyOrder)
+        members.emplace_hint(members.end(), traits.sealed[i], std::move(values[i]));
+    const qsizetype sealedCount = traits.sealed.size();
+    for (qsizetype j = 0; j < dynamicNames.size(); ++j) {
+        // Writers commonly send members in key order, which the end hint makes cheap; a later
+        // member of the same name wins.
+        const std::size_t before = members.size();
+        const auto it =
+            members.try_emplace(members.end(), _strings[dynamicNames[j]], std::move(values[sealedCount + j]));
+        if (members.size() == before)
+            it->second = std::move(values[sealedCount + j]);
+    }
+    const QVariantMap map(std::move(members));
+    const bool namesDistinct = qsizetype(map.size()) == traits.keyOrder.size() + dynamicNames.size() &&
+                               traits.keyOrder.size() == sealedCount;
+    // Objects whose names keep changing get no shape after a few: it would never be used.
+    if (namesDistinct && traits.shapesMade < MaxShapes) {
+        ++traits.shapesMade;
+        // Made anew rather than assigned: Qt 6.4's move assignment of a QVarLengthArray loses a
+        // buffer of its own on the heap.
+        traits.shape.reset();
+        traits.shape.emplace(shapeOf(traits, dynamicNames, map));
+    }
+    return traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
+}
+
+Amf3Reader::Traits::Shape Amf3Reader::shapeOf(const Traits &traits,
+                                              const QVarLengthArray<qsizetype, 16> &dynamicNames,
+                                              const QVariantMap &map) const
+{
+    Traits::Shape shape;
+    shape.dynamicNames = dynamicNames;
+    // The slot of every name; names are distinct, so each key has one.
+    QHash<QStringView, qsizetype> slotOf;
+    slotOf.reserve(traits.sealed.size() + dynamicNames.size());
+    for (qsizetype i = 0; i < traits.sealed.size(); ++i)
+        slotOf.insert(traits.sealed[i], i);
+    for (qsizetype j = 0; j < dynamicNames.size(); ++j)
+        slotOf.insert(_strings[dynamicNames[j]], traits.sealed.size() + j);
+    shape.sources.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        shape.map.insert(shape.map.cend(), it.key(), QVariant());
+        shape.sources.append(slotOf.value(it.key()));
+    }
+    return shape;
 }
 
 QVariant Amf3Reader::readObject(int depth)
@@ -338,7 +433,7 @@ QVariant Amf3Reader::readObject(int depth)
     if (_c.failed())
         return {};
     // A deque keeps this reference valid while nested objects add traits.
-    const Traits &traits = _uniqueTraits[traitsIndex];
+    Traits &traits = _uniqueTraits[traitsIndex];
 
     const qsizetype slot = reserveObject();
     QVariant result;
@@ -349,35 +444,7 @@ QVariant Amf3Reader::readObject(int depth)
         }
         result = readValue(depth + 1);
     } else {
-        QVarLengthArray<QVariant, 16> sealed;
-        sealed.reserve(traits.sealed.size());
-        for (qsizetype i = 0; i < traits.sealed.size(); ++i) {
-            sealed.append(readValue(depth + 1));
-            if (_c.failed())
-                return {};
-        }
-        // Built in key order with the end as the hint, so that no member is searched for.
-        std::map<QString, QVariant> members;
-        for (const qsizetype i : traits.keyOrder)
-            members.emplace_hint(members.end(), traits.sealed[i], std::move(sealed[i]));
-        while (traits.dynamic) {
-            const qsizetype name = readStringIndex();
-            if (_c.failed())
-                return {};
-            if (name < 0 || _strings[name].isEmpty())
-                break;
-            QVariant value = readValue(depth + 1);
-            if (_c.failed())
-                return {};
-            // Writers commonly send members in key order, which the end hint makes cheap; a
-            // later member of the same name wins.
-            const std::size_t before = members.size();
-            const auto it = members.try_emplace(members.end(), _strings[name], std::move(value));
-            if (members.size() == before)
-                it->second = std::move(value);
-        }
-        const QVariantMap map(std::move(members));
-        result = traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
+        result = readMembers(traits, depth);
     }
     if (_c.failed())
         return {};

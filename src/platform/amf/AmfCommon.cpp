@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QStringList>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -109,6 +113,42 @@ bool startsWithByteOrderMark(QByteArrayView utf8)
     return utf8.size() >= 3 && utf8[0] == '\xEF' && utf8[1] == '\xBB' && utf8[2] == '\xBF';
 }
 
+// Widens the ASCII bytes at the start of `in` into `out`, 16 at a time, and says how many it took:
+// it stops at the first byte of 0x80 or more. Most of a question list is ASCII, and the decoder
+// takes several instructions a byte on it.
+qsizetype widenAscii(QByteArrayView in, char16_t *out)
+{
+    const char *bytes = in.data();
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto widen16 = [&](qsizetype at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        if (_mm_movemask_epi8(block) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 8), _mm_unpackhi_epi8(block, zero));
+        return true;
+    };
+    while (i + 16 <= n && widen16(i))
+        i += 16;
+    // The last few bytes of a longer string: its last 16 again, overlapping what is done.
+    if (i < n && n >= 16 && i + 16 > n && widen16(n - 16))
+        return n;
+    if (i + 8 <= n) {
+        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i));
+        if (_mm_movemask_epi8(block) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(block, zero));
+            i += 8;
+        }
+    }
+#endif
+    for (; i < n && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+        out[i] = char16_t(bytes[i]);
+    return i;
+}
+
 } // namespace
 
 StringArena::~StringArena()
@@ -144,8 +184,13 @@ QString StringArena::make(QByteArrayView utf8, qsizetype remaining)
         _free = data;
         _left = capacity;
     }
-    char16_t *const end =
-        reinterpret_cast<char16_t *>(_decoder.appendToBuffer(reinterpret_cast<QChar *>(_free), utf8));
+    // An ASCII byte is a whole character, so the decoder takes the rest from the first other byte
+    // just as it would have read it in place.
+    const qsizetype ascii = widenAscii(utf8, _free);
+    char16_t *end = _free + ascii;
+    if (ascii < utf8.size())
+        end = reinterpret_cast<char16_t *>(
+            _decoder.appendToBuffer(reinterpret_cast<QChar *>(end), utf8.sliced(ascii)));
     *end = u'\0';
     const qsizetype size = end - _free;
     _block->ref();

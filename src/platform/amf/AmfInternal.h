@@ -132,7 +132,10 @@ private:
     QTypedArrayData<char16_t> *_block = nullptr;
     char16_t *_free = nullptr;
     qsizetype _left = 0;
-    QStringDecoder _decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // It reads what follows an ASCII run too, where a byte-order mark is an ordinary character;
+    // a string that starts with one never reaches it.
+    QStringDecoder _decoder{QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 class Amf3Reader
@@ -155,6 +158,18 @@ private:
         // Sealed members in key order, each name once (the last of equal names wins, as a
         // later member overwrites an earlier one): objects of these traits are built in order.
         QList<qsizetype> keyOrder;
+        // The members of the object of these traits read last, when no two of its names were the
+        // same: the string indices of its dynamic names as read, its map with every value unset,
+        // and for each key in order the value that goes there (sealed values first, then the
+        // dynamic ones as read). A list's objects mostly share their names, and a copy of the
+        // map takes no name comparison: an object with the same names is filled in.
+        struct Shape {
+            QVarLengthArray<qsizetype, 16> dynamicNames;
+            QVariantMap map;
+            QList<qsizetype> sources;
+        };
+        std::optional<Shape> shape;
+        int shapesMade = 0;
     };
     // Inline traits are told apart by their header and the string-table indices of their names,
     // so that traits written again for every object are read into one Traits.
@@ -178,6 +193,10 @@ private:
     const QString &tableString(qsizetype index) const;
     QVariant readArray(int depth);
     QVariant readObject(int depth);
+    // The members of a non-externalizable object, as a map (or the registered class's value).
+    QVariant readMembers(Traits &traits, int depth);
+    Traits::Shape shapeOf(const Traits &traits, const QVarLengthArray<qsizetype, 16> &dynamicNames,
+                          const QVariantMap &map) const;
     qsizetype readTraits(quint32 head);
     QVariant readDate();
     QVariant readBytes();
@@ -195,6 +214,9 @@ private:
     QList<qsizetype> _traits;
     std::deque<Traits> _uniqueTraits;
     QHash<TraitsKey, qsizetype> _traitsByKey;
+    // The inline traits read last, and their index into _uniqueTraits (-1: none yet).
+    TraitsKey _lastInlineKey;
+    qsizetype _lastInline = -1;
     // Objects read so far, for references; a slot stays unset while its object is still being
     // read (a reference to one is refused, since QVariant values cannot form cycles).
     QList<QVariant> _objects;
