@@ -1,9 +1,9 @@
 // Start-up: from starting a process to its first frame of the home screen, beside a bare Qt Widgets
 // app (a window with a label and a button, a program that links Qt Widgets alone) started the same
-// way in the same run, and the application's peak memory (VmHWM) at that frame and once the
-// start-up has settled (before any paper opens). Each run is a fresh process on a fresh storage
-// folder, against the stand-in server running in this process; the application's side is a
-// program of its own that links the application as it ships (AppChild.cpp).
+// way in the same run, the two in turn; and the application's peak memory (VmHWM) at that frame
+// and once the start-up has settled (before any paper opens). Each run is a fresh process on a
+// fresh storage folder, against the stand-in server running in this process; the application's
+// side is a program of its own that links the application as it ships (AppChild.cpp).
 #include "StandinServer.h"
 
 #include "Comparison.h"
@@ -85,22 +85,23 @@ QString childPath(const char *name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-void startUp(benchmark::State &state, bool application)
+// Each turn starts the bare app and then the application, so that both meet the same load on a
+// machine that others share; the iteration's time is the application's.
+void startUpInTurn(benchmark::State &state)
 {
-    auto &mine = runs()[application ? "app" : "bare"];
     for (auto _ : state) {
+        const ChildRun bare = startChild(childPath("bench_startup_bare"), {});
         QTemporaryDir storage;
-        const QStringList arguments = application ? QStringList{storage.path(), server()->gatewayUrl(),
-                                                                server()->rootUrl() + QStringLiteral("/")}
-                                                  : QStringList{};
-        const ChildRun run =
-            startChild(childPath(application ? "bench_startup_app" : "bench_startup_bare"), arguments);
-        if (run.frameNs < 0) {
-            state.SkipWithError("the child showed no first frame");
+        const ChildRun app =
+            startChild(childPath("bench_startup_app"),
+                       {storage.path(), server()->gatewayUrl(), server()->rootUrl() + QStringLiteral("/")});
+        if (bare.frameNs < 0 || app.frameNs < 0) {
+            state.SkipWithError("a child showed no first frame");
             break;
         }
-        state.SetIterationTime(run.frameNs / 1e9);
-        mine.push_back(run);
+        state.SetIterationTime(app.frameNs / 1e9);
+        runs()["bare"].push_back(bare);
+        runs()["app"].push_back(app);
     }
 }
 
@@ -150,12 +151,8 @@ int main(int argc, char **argv)
         return 1;
     }
     server() = &standin;
-    benchmark::RegisterBenchmark("StartUp/bare", [](benchmark::State &s) { startUp(s, false); })
-        ->Iterations(15)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StartUp/application", [](benchmark::State &s) { startUp(s, true); })
-        ->Iterations(15)
+    benchmark::RegisterBenchmark("StartUp/application_in_turn_with_bare", startUpInTurn)
+        ->Iterations(21)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
