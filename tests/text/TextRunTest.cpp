@@ -76,8 +76,17 @@ TEST_P(TextRunTest, LinesAndRestsMatchTheirOwnLayouts)
                 ASSERT_EQ(run->charIndexAt(from, {x, y}), rest->charIndexAt({x, y})) << x << "," << y;
         for (double w : {width / 3, width, rest->size().width() - 0.5, rest->size().width()})
             EXPECT_EQ(run->widerThan(from, w), rest->size().width() > w) << w;
-        if (rest->size().width() <= width)
+        if (rest->size().width() <= width) {
+            // The last line, to a last glyph that is no blank, comes from the run as well.
+            const auto last = run->line(from, text.size() - from);
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->plainText(), text.mid(from));
+            EXPECT_EQ(last->size(), rest->size());
+            for (double x = -1; x <= rest->size().width() + 1; x += 0.75)
+                ASSERT_EQ(last->charIndexAt({x, 4}), rest->charIndexAt({x, 4})) << x;
+            EXPECT_TRUE(painted(*last) == painted(*rest));
             break;
+        }
         const int probe = run->charIndexAt(from, {width, 3});
         qsizetype taken = QStringView(text).mid(from, probe).lastIndexOf(QLatin1Char(' ')) + 1;
         if (taken <= 0)

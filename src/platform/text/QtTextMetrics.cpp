@@ -627,6 +627,8 @@ public:
         if (const QTextLine *line = lineAt(from, width + _margin)) {
             if (line->textStart() + line->textLength() < _text.size())
                 return true;
+            if (_text.back() != QLatin1Char(' '))
+                return lastLineWidth() > width;
             return restOnItsOwn(from, _text.size() - from)->size().width() > width;
         }
         const auto window = windowAt(from, width);
@@ -639,8 +641,19 @@ public:
         // own advance is that of a blank alone; other ends (a letter, more blanks, which a layout
         // of their own places in a way of its own) are measured on their own.
         const auto blank = [this](qsizetype i) { return _text[i] == QLatin1Char(' '); };
-        if (length <= 0 || !blank(from + length - 1) || (length > 1 && blank(from + length - 2)) ||
-            !_open.isValid() || from < _open.textStart())
+        if (length <= 0 || !_open.isValid() || from < _open.textStart())
+            return nullptr;
+        // The text's last line, up to a last glyph that is no blank, is laid out as the text
+        // alone would be.
+        if (from == _open.textStart() && from + length == _text.size() && !blank(from + length - 1)) {
+            const double width = lastLineWidth();
+            QTextLine open = _open;
+            _open = QTextLine();
+            return std::make_shared<RunLineText>(_whole, open, int(from), int(length),
+                                                 _text.mid(from, length), 0, QSizeF(width, open.height()),
+                                                 static_cast<const LineLaidOutText &>(*_whole).color());
+        }
+        if (!blank(from + length - 1) || (length > 1 && blank(from + length - 2)))
             return nullptr;
         // The line is drawn whole: what it holds before the characters must be blanks.
         for (qsizetype i = _open.textStart(); i < from; ++i)
@@ -707,6 +720,20 @@ private:
             }
         }
         return &_open;
+    }
+
+    // The natural width of the open line laid out to the text's end as a line of the whole text
+    // alone is: without wrapping, at no width.
+    double lastLineWidth() const
+    {
+        QTextOption option = _layout->textOption();
+        const QTextOption wrapping = option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        _layout->setTextOption(option);
+        _open.setLineWidth(UNBOUNDED_WIDTH);
+        _openWidth = _open.naturalTextWidth();
+        _layout->setTextOption(wrapping);
+        return _openWidth;
     }
 
     // `text` laid out on its own.

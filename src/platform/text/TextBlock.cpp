@@ -65,6 +65,12 @@ void TextBlock::setText(const QString &plain, std::shared_ptr<const LaidOutText>
     _layout = std::move(laidOut);
 }
 
+void TextBlock::setHtml(const QString &html, std::shared_ptr<const LaidOutText> laidOut)
+{
+    setHtml(html);
+    _layout = std::move(laidOut);
+}
+
 double TextBlock::textWidth() const
 {
     return laidOut().size().width();

@@ -52,9 +52,10 @@ public:
     // A run for cutting the field's single line of text into lines (null where the active
     // metric has none); the field gives its layout up to it.
     std::unique_ptr<TextRun> cut();
-    // Sets `plain` with the layout the active metric would make for it, already made (a line of
-    // a run).
+    // Set the content with the layout the active metric would make for it, already made (a line
+    // of a run).
     void setText(const QString &plain, std::shared_ptr<const LaidOutText> laidOut);
+    void setHtml(const QString &html, std::shared_ptr<const LaidOutText> laidOut);
 
     // Index of the character under `point` (field coordinates), −1 in the gutter or outside.
     int charIndexAt(QPointF point) const;

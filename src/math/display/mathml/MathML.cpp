@@ -100,11 +100,16 @@ const std::unordered_map<QString, Maker> &factory()
     return table;
 }
 
-// Sets `plain` into a field as HTML in the parse's format: "<font>" + text + "</font>", with the
-// text's own markup characters escaped so that they show as typed.
+// `plain` as HTML in the parse's format: "<font>" + text + "</font>", with the text's own markup
+// characters escaped so that they show as typed; and a field set to it.
+QString fontWrapped(const QString &plain)
+{
+    return QStringLiteral("<font>") + plain.toHtmlEscaped() + QStringLiteral("</font>");
+}
+
 void setFontWrapped(TextFieldObject *field, const QString &plain)
 {
-    field->field.setHtml(QStringLiteral("<font>") + plain.toHtmlEscaped() + QStringLiteral("</font>"));
+    field->field.setHtml(fontWrapped(plain));
 }
 
 // Puts the format and embed flag of a parse in place and restores them however the parse ends.
@@ -341,6 +346,17 @@ public:
         }
         return window(point.x()).field.charIndexAt(point);
     }
+    // Sets the rest from `start` on into `field` as markup in the field's format.
+    void setTail(TextFieldObject &field, qsizetype start) const
+    {
+        const QString chars = text().mid(start).toString();
+        if (_run)
+            if (auto line = _run->line(_from + start, chars.size())) {
+                field.field.setHtml(fontWrapped(chars), std::move(line));
+                return;
+            }
+        field.field.setHtml(fontWrapped(chars));
+    }
     // Sets the rest's characters [start, start + count) into `piece`, as its own text.
     void setPiece(TextFieldObject &piece, qsizetype start, qsizetype count) const
     {
@@ -426,7 +442,7 @@ std::vector<std::unique_ptr<TextFieldObject>> MathML::splitTheText(const XmlNode
     while (lead < tail.size() && (tail[lead] == QChar(0xA0) || tail[lead] == QLatin1Char(' ')))
         ++lead;
     if (cut || lead > 0)
-        setFontWrapped(F.get(), tail.mid(lead).toString());
+        rest.setTail(*F, lead);
     pieces.push_back(std::move(F));
     return pieces;
 }
