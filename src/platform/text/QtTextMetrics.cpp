@@ -513,6 +513,17 @@ TextRequest shapeKey(const TextRequest &request, const std::vector<Paragraph> &p
     TextRequest key;
     key.format = request.format;
     key.wrapWidth = request.wrapWidth;
+    // The common form, one left-aligned paragraph all in the format's own style, is its characters
+    // alone (and told apart from the written-out form by the html flag).
+    if (paragraphs.size() == 1) {
+        const Paragraph &p = paragraphs.front();
+        if (p.alignment == Qt::AlignLeft && p.runs.size() == 1 &&
+            p.runs.front().bold == request.format.bold && p.runs.front().italic == request.format.italic) {
+            key.content = p.text;
+            return key;
+        }
+    }
+    key.html = true;
     auto number = [&key](qsizetype n) {
         key.content += QChar(char16_t(n & 0xffff));
         key.content += QChar(char16_t((n >> 16) & 0xffff));
