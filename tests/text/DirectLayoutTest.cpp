@@ -68,6 +68,9 @@ TEST_P(DirectLayoutTest, MatchesTheDocument)
         for (double x = -1; x <= size.width() + 1; x += 0.75)
             ASSERT_EQ(fast->charIndexAt({x, y}), reference->charIndexAt({x, y})) << x << "," << y;
     EXPECT_TRUE(painted(*fast) == painted(*reference));
+    // The characters read without a layout (fresh metrics: nothing cached) are the layout's.
+    for (const auto engine : {QtTextMetrics::Engine::Fastest, QtTextMetrics::Engine::Document})
+        EXPECT_EQ(QtTextMetrics(engine).plainText(request()), reference->plainText());
 }
 
 INSTANTIATE_TEST_SUITE_P(

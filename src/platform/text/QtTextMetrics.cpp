@@ -840,6 +840,10 @@ QString QtTextMetrics::plainText(const TextRequest &request) const
     if (_engine == Engine::Fastest)
         if (const auto paragraphs = simpleParagraphs(request))
             return plainOf(*paragraphs);
+    // The characters of markup do not depend on the font or the width: reading them takes no
+    // layout (a field names itself after its text before it has its final width).
+    if (request.html)
+        return plainTextOfHtml(request.content);
     return layout(request)->plainText();
 }
 
