@@ -15,15 +15,22 @@ namespace {
 using platform::Shape;
 using platform::Sprite;
 
-Shape *box(QWidget *parent, double x, double y, double w, double h, quint32 colour = 0xFF0000)
+// A filled rectangle at (x, y): a Shape widget or a ShapePiece, on whatever holds it.
+template <class Drawing, class Holder>
+Drawing *filledBox(Holder *holder, double x, double y, double w, double h, quint32 colour)
 {
-    auto *s = new Shape(parent);
+    auto *s = new Drawing(holder);
     s->graphics().beginFill(colour);
     s->graphics().drawRect(0, 0, w, h);
     s->graphics().endFill();
     s->redraw();
     s->setPosition(x, y);
     return s;
+}
+
+Shape *box(QWidget *parent, double x, double y, double w, double h, quint32 colour = 0xFF0000)
+{
+    return filledBox<Shape>(parent, x, y, w, h, colour);
 }
 
 TEST(Sprite, BoundsHoldHiddenAndScaledChildren)
@@ -102,13 +109,7 @@ TEST(Shape, GradientRunsTopToBottomWhenTurned)
 template <class Holder>
 platform::ShapePiece *pieceBox(Holder *holder, double x, double y, double w, double h, quint32 colour)
 {
-    auto *p = new platform::ShapePiece(holder);
-    p->graphics().beginFill(colour);
-    p->graphics().drawRect(0, 0, w, h);
-    p->graphics().endFill();
-    p->redraw();
-    p->setPosition(x, y);
-    return p;
+    return filledBox<platform::ShapePiece>(holder, x, y, w, h, colour);
 }
 
 // Pieces count in their holder's bounds as child Sprites do (hidden ones too), follow a group's
