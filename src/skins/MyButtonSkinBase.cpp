@@ -1,6 +1,7 @@
 #include "skins/MyButtonSkinBase.h"
 
 #include "platform/display/TextField.h"
+#include "platform/text/QtTextMetrics.h"
 
 #include <QPainter>
 
@@ -120,7 +121,7 @@ QSizeF MyButtonSkinBase::measure() const
         platform::TextBlock natural(labelFormat());
         natural.setHtml(text);
         label = natural.size();
-        descent = QFontMetricsF(QFont(labelFormat().font)).descent();
+        descent = QFontMetricsF(QFont(platform::installedFamily(labelFormat().font))).descent();
     }
     const double padsW = layoutPaddingLeft + layoutPaddingRight;
     double w = 0, h = 0;

@@ -11,6 +11,7 @@
 #include "platform/navigator/Stage.h"
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
+#include "platform/text/QtTextMetrics.h"
 #include "views/MCQBaseView.h"
 #include "views/PellitonHomeView.h"
 #include "views/ScreenSupport.h"
@@ -175,7 +176,7 @@ void AccountFormView::placeInfoText()
 
 QFont AccountFormView::fieldFont() const
 {
-    QFont font(QStringLiteral("Helvetica"));
+    QFont font(platform::installedFamily(QStringLiteral("Helvetica")));
     font.setPixelSize(std::max(1, whole(_values.infoTextFontSize())));
     return font;
 }

@@ -10,6 +10,7 @@
 #include "platform/navigator/ViewNavigator.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Sharing.h"
+#include "platform/text/QtTextMetrics.h"
 #include "views/ChartModule.h"
 #include "views/MCQBaseView.h"
 #include "views/QuizPictureButton.h"
@@ -183,7 +184,7 @@ void Chart::buildChart(const QVariantList &attempts)
         previous = v;
     }
 
-    drawing.labelFont = QFont(QStringLiteral("Helvetica"));
+    drawing.labelFont = QFont(platform::installedFamily(QStringLiteral("Helvetica")));
     drawing.labelFont.setPixelSize(std::max(1, _textSize));
     drawing.accessibleName = tr("Progress chart of %1").arg(_title);
 

@@ -22,6 +22,7 @@
 #include "platform/services/ClassDashboard.h"
 #include "platform/services/Rating.h"
 #include "platform/text/FittingSize.h"
+#include "platform/text/QtTextMetrics.h"
 #include "skins/VectorArt.h"
 #include "skins/VerticalButtonBar.h"
 #include "utilities/SeededRand.h"
@@ -730,7 +731,7 @@ void PellitonHomeView::loadOptionsComponents()
             field->setPosition(0, y);
             y += field->fieldHeight();
         } else if (auto *bar = qobject_cast<ButtonBar *>(w)) {
-            QFont font(QStringLiteral("Helvetica"));
+            QFont font(platform::installedFamily(QStringLiteral("Helvetica")));
             font.setPixelSize(fontSize);
             bar->setFont(font);
             const int h = bar == _boardOptionsBar ? barHeight : bar->height();

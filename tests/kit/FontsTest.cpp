@@ -1,7 +1,11 @@
 #include "skins/Fonts.h"
 
+#include "platform/text/QtTextMetrics.h"
+
 #include <QFont>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,9 @@ TEST_P(BundledFace, ApplicationFamilyResolvesToTheBundledFace)
     const QFontInfo info(QFont(QString::fromLatin1(GetParam().asked)));
     EXPECT_EQ(info.family(), QString::fromLatin1(GetParam().face));
     EXPECT_EQ(skins::resolvedFamily(QString::fromLatin1(GetParam().asked)),
+              QString::fromLatin1(GetParam().face));
+    // Text layouts ask the font database for the face itself.
+    EXPECT_EQ(platform::installedFamily(QString::fromLatin1(GetParam().asked)),
               QString::fromLatin1(GetParam().face));
 }
 
@@ -40,4 +47,52 @@ TEST(BundledFonts, RobotoIsTheDefaultFaceInBothWeights)
     QFont bold(QStringLiteral("Roboto"));
     bold.setBold(true);
     EXPECT_TRUE(QFontInfo(bold).bold());
+}
+
+TEST(BundledFonts, InstalledFamiliesAndUnknownNamesAreAskedForAsTheyAre)
+{
+    skins::registerFonts();
+    for (const char *family : {"Roboto", "Liberation Sans", "Comic Neue", "No Such Family Anywhere"})
+        EXPECT_EQ(platform::installedFamily(QString::fromLatin1(family)), QString::fromLatin1(family))
+            << family;
+}
+
+namespace {
+
+QImage drawn(const platform::LaidOutText &text)
+{
+    QImage image(text.size().toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    text.paint(&painter, QPointF(2, 2));
+    return image;
+}
+
+} // namespace
+
+// Markup that names a family of the application's own draws exactly what the bundled face draws,
+// in every run of it (bold, sized, nested) and at the end of its paragraphs.
+TEST(BundledFonts, MarkupFacesOfApplicationFamiliesDrawTheirBundledFace)
+{
+    skins::registerFonts();
+    const platform::QtTextMetrics metrics;
+    const QString markup = QStringLiteral(
+        "<font face='%1' size='17'><b>Please select</b> which <i>board</i></font><br>"
+        "<font face='%2'>you are <span style=\"font-family:%1\">studying</span> for</font><br>");
+    platform::TextRequest asked;
+    asked.html = true;
+    asked.format.size = 16;
+    asked.wrapWidth = 160;
+    asked.content = markup.arg(QStringLiteral("marker"), QStringLiteral("Helvetica"));
+    platform::TextRequest face = asked;
+    face.content = markup.arg(QStringLiteral("Comic Neue"), QStringLiteral("Liberation Sans"));
+    const auto byName = metrics.layout(asked);
+    const auto byFace = metrics.layout(face);
+    EXPECT_EQ(byName->size(), byFace->size());
+    EXPECT_EQ(byName->plainText(), byFace->plainText());
+    EXPECT_EQ(drawn(*byName), drawn(*byFace));
+    // And not what the default face draws.
+    platform::TextRequest plain = asked;
+    plain.content = markup.arg(QStringLiteral("Roboto"), QStringLiteral("Roboto"));
+    EXPECT_NE(drawn(*metrics.layout(plain)), drawn(*byName));
 }

@@ -4,10 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -45,9 +48,16 @@ double layoutSize(const TextFormat &format)
     return format.size > 0 ? format.size : 1;
 }
 
+// Families already looked up by installedFamily(), dropped with the other caches.
+QHash<QString, QString> &installedFamilies()
+{
+    static QHash<QString, QString> families;
+    return families;
+}
+
 QFont formatFont(const TextFormat &format)
 {
-    QFont font(format.font);
+    QFont font(installedFamily(format.font));
     font.setPointSizeF(layoutSize(format));
     font.setBold(format.bold);
     font.setItalic(format.italic);
@@ -416,6 +426,46 @@ private:
 
 // --- everything else: the rich-text document ---
 
+// Markup's own families (font faces, style families) are asked for as installedFamily() has them.
+void askInstalledFamilies(QTextDocument &doc)
+{
+    struct Change {
+        int from;
+        int to;
+        QStringList families;
+    };
+    std::vector<Change> changes;
+    auto look = [&changes](const QTextCharFormat &format, int from, int to) {
+        QStringList families = format.fontFamilies().toStringList();
+        if (families.isEmpty())
+            return;
+        const QString asked = installedFamily(families.front());
+        if (asked == families.front())
+            return;
+        families.front() = asked;
+        changes.push_back(Change{from, to, std::move(families)});
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        // The block's own format sizes an empty line and the end of a paragraph.
+        look(b.charFormat(), b.position(), -1);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            look(it.fragment().charFormat(), it.fragment().position(),
+                 it.fragment().position() + it.fragment().length());
+    }
+    QTextCursor cursor(&doc);
+    for (const Change &c : changes) {
+        QTextCharFormat asked;
+        asked.setFontFamilies(c.families);
+        cursor.setPosition(c.from);
+        if (c.to < 0) {
+            cursor.mergeBlockCharFormat(asked);
+            continue;
+        }
+        cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(asked);
+    }
+}
+
 void fill(QTextDocument &doc, const TextRequest &request)
 {
     doc.setUndoRedoEnabled(false);
@@ -424,10 +474,12 @@ void fill(QTextDocument &doc, const TextRequest &request)
     const double size = layoutSize(request.format);
     doc.setDefaultFont(formatFont(request.format));
     // pre-wrap keeps runs of blanks as typed, as the original text fields did.
-    if (request.html)
+    if (request.html) {
         doc.setHtml(preWrapped(pixelFontSizes(request.content, size)));
-    else
+        askInstalledFamilies(doc);
+    } else {
         doc.setPlainText(request.content);
+    }
     // The glyphs shaped while laying out are kept for painting, which would shape them again.
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         b.layout()->setCacheEnabled(true);
@@ -880,6 +932,26 @@ void QtTextMetrics::clearCache() const
     _cache.clear();
     _shaped.clear();
     fontCache().clear();
+    installedFamilies().clear();
+}
+
+QString installedFamily(const QString &family)
+{
+    auto &known = installedFamilies();
+    if (const auto found = known.constFind(family); found != known.cend())
+        return *found;
+    QString asked = family;
+    const QString substitute = QFont::substitute(family);
+    if (substitute.compare(family, Qt::CaseInsensitive) != 0) {
+        const QStringList installed = QFontDatabase::families();
+        if (!installed.contains(family, Qt::CaseInsensitive)) {
+            // The substitute as the database spells it (substitutes are kept in lower case).
+            for (const QString &name : installed)
+                if (name.compare(substitute, Qt::CaseInsensitive) == 0)
+                    asked = name;
+        }
+    }
+    return *known.insert(family, asked);
 }
 
 QString plainTextOfHtml(const QString &html)

@@ -2,6 +2,8 @@
 
 #include "platform/text/TextMetrics.h"
 
+#include <QString>
+
 #include <unordered_map>
 
 namespace platform {
@@ -51,5 +53,12 @@ private:
     // markup and plain text that come to the same characters share one layout.
     mutable Cache _shaped;
 };
+
+// The family to ask Qt's font database for when `family` is wanted. A family the system has is
+// asked for as it is. One it lacks but whose first substitute (QFont::insertSubstitution) it has
+// is asked for by that substitute: Qt comes to that same face, but only after a failed match and
+// a fontconfig search for fallbacks of the missing name, again at every new size. Anything else is
+// left to Qt as it is. Looked-up names are kept until clearCache().
+QString installedFamily(const QString &family);
 
 } // namespace platform
