@@ -468,6 +468,8 @@ void askInstalledFamilies(QTextDocument &doc)
 
 void fill(QTextDocument &doc, const TextRequest &request)
 {
+    // Laid out once, when everything below is set: not also as the content goes in, at no width.
+    doc.setLayoutEnabled(false);
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.documentLayout()->setPaintDevice(layoutDevice());
@@ -484,6 +486,7 @@ void fill(QTextDocument &doc, const TextRequest &request)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         b.layout()->setCacheEnabled(true);
     doc.setTextWidth(request.wrapWidth > 0 ? request.wrapWidth : -1);
+    doc.setLayoutEnabled(true);
 }
 
 class DocumentLaidOutText : public LaidOutText
