@@ -48,10 +48,12 @@ PellitonZAVIRavuruzedProd::PellitonZAVIRavuruzedProd(QWidget *parent)
     current() = this;
     initialise();
 
-    platform::ViewNavigator *home = addTab(tr("Revise"));
-    platform::ViewNavigator *papers = addTab(tr("Past Papers"));
-    home->setFirstView([] { return new PellitonHomeView; }, _fatCon.get());
-    papers->setFirstView([] { return new BoardsMenu; }, nullptr);
+    addTab(tr("Revise"));
+    addTab(tr("Past Papers"));
+    setFirstView(
+        0, [] { return new PellitonHomeView; }, _fatCon.get());
+    // Made once the home screen's first frame is out: it is not on screen at launch.
+    setFirstView(1, [] { return new BoardsMenu; });
 
     _splash = new SplashScreen(this);
     _splash->setGeometry(rect());

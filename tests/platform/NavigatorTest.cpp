@@ -156,6 +156,71 @@ TEST(TabbedApplication, TabsEscapeKeyAndStageSize)
     EXPECT_EQ(app.tabBarHeight(), 0);
 }
 
+namespace {
+
+// Notes, at the window's first paint, which views had been made.
+class FirstPaintLog : public QObject
+{
+public:
+    explicit FirstPaintLog(const QStringList *log) : _log(log) {}
+    QStringList atFirstPaint;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!painted && event->type() == QEvent::Paint) {
+            painted = true;
+            atFirstPaint = *_log;
+        }
+        return false;
+    }
+
+private:
+    const QStringList *_log;
+};
+
+} // namespace
+
+// The selected tab's first view is made at once; another tab's once the window has drawn its first
+// frame, or as soon as that tab is chosen.
+TEST(TabbedApplication, AnotherTabsFirstViewWaitsForTheFirstFrameOrItsChoice)
+{
+    QStringList log;
+    {
+        TabbedApplication app;
+        ViewNavigator *first = app.addTab("Revise");
+        ViewNavigator *second = app.addTab("Past Papers");
+        app.setFirstView(0, [&] { return new LogView("home", &log); });
+        app.setFirstView(1, [&] { return new LogView("papers", &log); });
+        ASSERT_NE(first->activeView(), nullptr);
+        EXPECT_EQ(second->activeView(), nullptr);
+        FirstPaintLog paints(&log);
+        first->activeView()->installEventFilter(&paints);
+        app.resize(320, 480);
+        app.show();
+        ASSERT_TRUE(testsupport::waitFor([&] { return second->activeView() != nullptr; }));
+        EXPECT_TRUE(paints.painted);
+        EXPECT_TRUE(paints.atFirstPaint.contains("created home data=- returned=no"));
+        EXPECT_FALSE(paints.atFirstPaint.join(' ').contains("papers"));
+        EXPECT_EQ(second->activeView()->objectName(), "papers");
+        EXPECT_EQ(second->length(), 1);
+    }
+    log.clear();
+    {
+        TabbedApplication app;
+        app.addTab("Revise");
+        ViewNavigator *second = app.addTab("Past Papers");
+        app.setFirstView(1, [&] { return new LogView("papers", &log); });
+        app.setSelectedIndex(1);
+        ASSERT_NE(second->activeView(), nullptr);
+        // Made once only, though the first frame comes later.
+        app.show();
+        QTest::qWait(50);
+        EXPECT_EQ(log.filter("created papers").size(), 1);
+    }
+}
+
 TEST(ViewNavigator, SlidesMoveBothViewsAndEndOnce)
 {
     QStringList log;

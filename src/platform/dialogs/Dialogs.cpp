@@ -1,5 +1,7 @@
 #include "platform/dialogs/Dialogs.h"
 
+#include "platform/dialogs/FirstFrame.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,7 +9,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace platform {
 
@@ -70,11 +71,10 @@ QMessageBox *makeBox(const DialogRequest &request, QWidget *owner)
     return box;
 }
 
-// A dialog asked for before its window is shown opens once the window has drawn its first frame:
-// the window then has its place and size, so the dialog opens centred over it, and the window's
-// first frame waits neither for the dialog to be made nor for it to be laid out and drawn. A
-// window still hidden when the event loop runs, or one that draws nothing for a while, gets its
-// dialog all the same. It goes with its window.
+// A dialog asked for before its window is shown opens once the window has drawn its first frame
+// (see FirstFrameWait): the window then has its place and size, so the dialog opens centred over
+// it, and the window's first frame waits neither for the dialog to be made nor for it to be laid
+// out and drawn. It goes with its window.
 class ShowAfterFirstFrame : public QObject
 {
 public:
@@ -82,12 +82,8 @@ public:
         : QObject(owner), _request(request), _owner(owner)
     {
         waiting().append(this);
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (!_owner->isVisible())
-                release();
-        });
-        QTimer::singleShot(longestWaitMs, this, [this] { release(); });
+        new FirstFrameWait(
+            owner, [this] { release(); }, this);
     }
     ~ShowAfterFirstFrame() override { waiting().removeOne(this); }
 
@@ -102,26 +98,11 @@ public:
     void cancel()
     {
         _released = true;
-        qApp->removeEventFilter(this);
         waiting().removeOne(this);
         deleteLater();
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Released on the next turn of the loop, once the frame being drawn is finished.
-        if (!_frameSeen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->window() == _owner) {
-            _frameSeen = true;
-            QTimer::singleShot(0, this, [this] { release(); });
-        }
-        return false;
-    }
-
 private:
-    static constexpr int longestWaitMs = 500;
-
     void release()
     {
         if (_released)
@@ -134,7 +115,6 @@ private:
 
     DialogRequest _request;
     QWidget *_owner;
-    bool _frameSeen = false;
     bool _released = false;
 };
 

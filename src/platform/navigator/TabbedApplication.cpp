@@ -1,5 +1,6 @@
 #include "platform/navigator/TabbedApplication.h"
 
+#include "platform/dialogs/FirstFrame.h"
 #include "platform/navigator/Stage.h"
 
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ TabbedApplication::TabbedApplication(QWidget *parent) : QWidget(parent)
         if (index < 0 || index >= _navigators.size())
             return;
         _pages->setCurrentIndex(index);
+        makeWaitingFirstView(index);
         emit tabChanged(index);
     });
 }
@@ -34,6 +36,30 @@ ViewNavigator *TabbedApplication::addTab(const QString &label)
     _tabs->addTab(label);
     layoutChildren();
     return nav;
+}
+
+void TabbedApplication::setFirstView(int index, ViewFactory factory, QObject *data)
+{
+    ViewNavigator *nav = navigator(index);
+    if (!nav)
+        return;
+    if (index == selectedIndex()) {
+        nav->setFirstView(std::move(factory), data);
+        return;
+    }
+    _waitingFirstViews.insert(index, WaitingFirstView{std::move(factory), data});
+    new FirstFrameWait(
+        this, [this, index] { makeWaitingFirstView(index); }, this);
+}
+
+void TabbedApplication::makeWaitingFirstView(int index)
+{
+    const auto waiting = _waitingFirstViews.constFind(index);
+    if (waiting == _waitingFirstViews.cend())
+        return;
+    WaitingFirstView first = *waiting;
+    _waitingFirstViews.erase(waiting);
+    navigator(index)->setFirstView(std::move(first.factory), first.data);
 }
 
 ViewNavigator *TabbedApplication::navigator(int index) const

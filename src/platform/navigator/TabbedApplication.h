@@ -2,6 +2,8 @@
 
 #include "platform/navigator/ViewNavigator.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class QTabBar;
@@ -18,6 +20,10 @@ public:
     explicit TabbedApplication(QWidget *parent = nullptr);
 
     ViewNavigator *addTab(const QString &label);
+    // Gives tab `index`'s navigator its first view. The selected tab makes it at once; another
+    // makes it once the window has drawn its first frame, or when it is selected if that comes
+    // first, so that the first frame waits for no screen it does not show.
+    void setFirstView(int index, ViewFactory factory, QObject *data = nullptr);
     ViewNavigator *navigator(int index) const;
     ViewNavigator *activeNavigator() const;
     int tabCount() const;
@@ -41,11 +47,17 @@ protected:
 
 private:
     void layoutChildren();
+    void makeWaitingFirstView(int index);
 
     QTabBar *_tabs = nullptr;
     QStackedWidget *_pages = nullptr;
     QList<ViewNavigator *> _navigators;
     bool _tabBarVisible = true;
+    struct WaitingFirstView {
+        ViewFactory factory;
+        QPointer<QObject> data;
+    };
+    QHash<int, WaitingFirstView> _waitingFirstViews;
 };
 
 } // namespace platform
