@@ -3,6 +3,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,48 @@ TEST(Sprite, NestedScalesComposeIntoWidgetGeometry)
     EXPECT_EQ(outer->geometry(), QRect(20, 30, 20, 4));
     EXPECT_EQ(inner->geometry(), QRect(0, 0, 20, 4));
     EXPECT_EQ(outer->mapTo(&screen, inner->geometry().topLeft()), QPoint(20, 30));
+}
+
+// Built in a window not yet shown, a tree waits for the show (or the next turn of the event loop)
+// to be laid out; in a shown window the batch lays it out when it ends.
+TEST(LayoutBatch, ATreeBuiltInAHiddenWindowWaitsForTheShowOrTheNextTurn)
+{
+    QWidget window;
+    window.resize(200, 100);
+    Sprite *outer = nullptr;
+    {
+        platform::LayoutBatch batch(&window);
+        outer = new Sprite(&window);
+        outer->setPosition(10, 20);
+        box(outer, 0, 0, 30, 8);
+    }
+    EXPECT_NE(outer->geometry(), QRect(10, 20, 30, 8));
+    // The next batch to end lays out what waits, as the window's first resize does.
+    {
+        platform::LayoutBatch resize;
+    }
+    EXPECT_EQ(outer->geometry(), QRect(10, 20, 30, 8));
+
+    // Nothing else comes: the next turn of the event loop lays it out.
+    Sprite *later = nullptr;
+    {
+        platform::LayoutBatch batch(&window);
+        later = new Sprite(&window);
+        box(later, 0, 0, 12, 6);
+    }
+    EXPECT_NE(later->geometry().size(), QSize(12, 6));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later->geometry().size(), QSize(12, 6));
+
+    // Once the window is shown, its batches lay out as any other.
+    window.show();
+    Sprite *shown = nullptr;
+    {
+        platform::LayoutBatch batch(&window);
+        shown = new Sprite(&window);
+        box(shown, 0, 0, 7, 5);
+    }
+    EXPECT_EQ(shown->geometry().size(), QSize(7, 5));
 }
 
 TEST(Sprite, NotANumberPositionsAndScalesStayDefined)

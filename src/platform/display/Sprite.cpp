@@ -1,9 +1,11 @@
 #include "platform/display/Sprite.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 #include <vector>
@@ -36,10 +38,28 @@ LayoutBatch::LayoutBatch()
     ++batchDepth;
 }
 
+LayoutBatch::LayoutBatch(const QWidget *window)
+    : _hiddenWindow(window && !window->isVisible() ? window : nullptr)
+{
+    ++batchDepth;
+}
+
 LayoutBatch::~LayoutBatch()
 {
-    if (--batchDepth == 0)
-        flush();
+    if (--batchDepth != 0)
+        return;
+    if (_hiddenWindow && !_hiddenWindow->isVisible() && QCoreApplication::instance()) {
+        static bool flushPosted = false;
+        if (!flushPosted) {
+            flushPosted = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                flushPosted = false;
+                flush();
+            });
+        }
+        return;
+    }
+    flush();
 }
 
 void LayoutBatch::flush()

@@ -19,12 +19,20 @@ class LayoutBatch
 {
 public:
     LayoutBatch();
+    // A batch of work in `window` before it is shown (a screen built at launch). If the window is
+    // still hidden when the outermost batch ends, the trees wait: the show lays the screens out for
+    // the window's size anyway, and the first batch to end after it, or the next turn of the event
+    // loop, lays out the trees still waiting, once.
+    explicit LayoutBatch(const QWidget *window);
     ~LayoutBatch();
     LayoutBatch(const LayoutBatch &) = delete;
     LayoutBatch &operator=(const LayoutBatch &) = delete;
 
     // Lays out every tree with a request still waiting (also inside a batch).
     static void flush();
+
+private:
+    const QWidget *_hiddenWindow = nullptr;
 };
 
 // A display object: a widget placed at a real (x, y) inside its parent and shown at a per-axis

@@ -176,8 +176,9 @@ void ViewNavigator::setFirstView(ViewFactory factory, QObject *data)
             return;
         _stack.push_back(Entry{factory, data});
         _returned = nullptr;
-        // A new screen's pieces are laid out once, when it is built and placed.
-        LayoutBatch batch;
+        // A new screen's pieces are laid out once, when it is built and placed, or, in a window
+        // not yet shown, when the window is shown and every screen has its size.
+        LayoutBatch batch(window());
         present(make(_stack.back()), nullptr, Transition::None);
     });
 }
