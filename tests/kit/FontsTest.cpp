@@ -2,10 +2,10 @@
 
 #include "platform/text/QtTextMetrics.h"
 
+#include "../support/TestSupport.h"
+
 #include <QFont>
 #include <QFontInfo>
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -57,19 +57,6 @@ TEST(BundledFonts, InstalledFamiliesAndUnknownNamesAreAskedForAsTheyAre)
             << family;
 }
 
-namespace {
-
-QImage drawn(const platform::LaidOutText &text)
-{
-    QImage image(text.size().toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    text.paint(&painter, QPointF(2, 2));
-    return image;
-}
-
-} // namespace
-
 // Markup that names a family of the application's own draws exactly what the bundled face draws,
 // in every run of it (bold, sized, nested) and at the end of its paragraphs.
 TEST(BundledFonts, MarkupFacesOfApplicationFamiliesDrawTheirBundledFace)
@@ -90,9 +77,10 @@ TEST(BundledFonts, MarkupFacesOfApplicationFamiliesDrawTheirBundledFace)
     const auto byFace = metrics.layout(face);
     EXPECT_EQ(byName->size(), byFace->size());
     EXPECT_EQ(byName->plainText(), byFace->plainText());
-    EXPECT_EQ(drawn(*byName), drawn(*byFace));
+    EXPECT_EQ(testsupport::paintedOnWhite(*byName, {2, 2}), testsupport::paintedOnWhite(*byFace, {2, 2}));
     // And not what the default face draws.
     platform::TextRequest plain = asked;
     plain.content = markup.arg(QStringLiteral("Roboto"), QStringLiteral("Roboto"));
-    EXPECT_NE(drawn(*metrics.layout(plain)), drawn(*byName));
+    EXPECT_NE(testsupport::paintedOnWhite(*metrics.layout(plain), {2, 2}),
+              testsupport::paintedOnWhite(*byName, {2, 2}));
 }

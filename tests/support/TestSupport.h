@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QJsonValue>
 #include <QList>
+#include <QPainter>
+#include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,8 +31,20 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Saves `image` as <name>.png for a person to look at: under $PELLITON_PNG_DIR when that is set,
 // else under the build folder's pngs/<area>/. Returns the file's path.
-QString saveShot(const class QImage &image, const QString &name,
-                 const QString &area = QStringLiteral("shots"));
+QString saveShot(const QImage &image, const QString &name, const QString &area = QStringLiteral("shots"));
+
+// A laid-out text (anything with size() and paint(QPainter *, QPointF)) drawn at `at` on white,
+// with 12 pixels of room beyond its size, for comparing two layouts pixel by pixel.
+template <class Text> QImage paintedOnWhite(const Text &text, QPointF at)
+{
+    QImage image(int(text.size().width()) + 12, int(text.size().height()) + 12,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    text.paint(&painter, at);
+    return image;
+}
 
 // The files of a fuzz target's seed corpus (fuzz/<target>/corpus), by name, in name order; empty
 // when the folder is missing or a file cannot be read.

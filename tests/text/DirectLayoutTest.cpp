@@ -2,8 +2,9 @@
 // same characters, same measures, same character under every point, same pixels.
 #include "platform/text/QtTextMetrics.h"
 
+#include "../support/TestSupport.h"
+
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,7 @@ protected:
         return r;
     }
 
-    static QImage painted(const LaidOutText &text)
-    {
-        QImage image(int(text.size().width()) + 12, int(text.size().height()) + 12,
-                     QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        text.paint(&painter, {3.25, 4.5});
-        return image;
-    }
+    static QImage painted(const LaidOutText &text) { return testsupport::paintedOnWhite(text, {3.25, 4.5}); }
 };
 
 TEST_P(DirectLayoutTest, MatchesTheDocument)

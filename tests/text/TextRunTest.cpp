@@ -2,8 +2,9 @@
 // or line alone gives: same characters, measures, character under every point and pixels.
 #include "platform/text/QtTextMetrics.h"
 
+#include "../support/TestSupport.h"
+
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ struct RunCase {
 
 QImage painted(const LaidOutText &text)
 {
-    QImage image(int(text.size().width()) + 12, int(text.size().height()) + 12,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    text.paint(&painter, {2, 2});
-    return image;
+    return testsupport::paintedOnWhite(text, {2, 2});
 }
 
 class TextRunTest : public ::testing::TestWithParam<RunCase>
