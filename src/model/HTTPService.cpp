@@ -16,8 +16,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 
 namespace {
@@ -44,7 +42,7 @@ bool wellFormedPaperRow(const QVariant &row, const QString &word)
 
 } // namespace
 
-HTTPService::HTTPService() : _network(new QNetworkAccessManager(this))
+HTTPService::HTTPService() : _web(new platform::remoting::WebClient(this))
 {}
 
 HTTPService::~HTTPService() = default;
@@ -305,23 +303,27 @@ QString HTTPService::webRoot() const
     return Constants::STAGING ? Constants::STAGING_URL : Constants::PROD_URL;
 }
 
-QNetworkReply *HTTPService::postForm(const QString &file, const QList<std::pair<QString, QString>> &fields)
+void HTTPService::postForm(const QString &file, const QList<std::pair<QString, QString>> &fields,
+                           std::function<void(const QByteArray &)> handler)
 {
-    QNetworkRequest request = platform::remoting::makeSafeRequest(QUrl(webRoot() + file), _idleTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    return platform::remoting::postSafe(*_network, request, platform::remoting::encodeForm(fields), _limits);
+    platform::remoting::WebRequest request;
+    request.url = QUrl(webRoot() + file);
+    request.post = true;
+    request.body = platform::remoting::encodeForm(fields);
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    sendWeb(request, std::move(handler));
 }
 
-void HTTPService::onWebReply(QNetworkReply *reply, std::function<void(const QByteArray &)> handler)
+void HTTPService::sendWeb(platform::remoting::WebRequest request, std::function<void(const QByteArray &)> handler)
 {
-    connect(reply, &QNetworkReply::finished, this, [this, reply, handler] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
+    request.idleTimeoutMs = _idleTimeoutMs;
+    request.limits = _limits;
+    _web->send(request, this, [this, handler = std::move(handler)](const platform::remoting::WebResult &reply) {
+        if (!reply.ok()) {
             dispatchEvent(SHOW_CONNECTION_ERROR);
             return;
         }
-        handler(reply->readAll());
+        handler(reply.body);
     });
 }
 
@@ -342,14 +344,13 @@ void HTTPService::reLogin(const QObject *context, const QString &username)
 void HTTPService::authenticateUser(const QString &username, const QString &password)
 {
     // The pair travels with its own request, so overlapping logins each store their own.
-    QNetworkReply *reply =
-        postForm(QStringLiteral("getWooSubscriptions.php"),
-                 {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
     const quint64 generation = _loginGeneration;
-    onWebReply(reply, [this, username, password, generation](const QByteArray &body) {
-        if (generation == _loginGeneration)
-            loginReply(body, username, password);
-    });
+    postForm(QStringLiteral("getWooSubscriptions.php"),
+             {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
+             [this, username, password, generation](const QByteArray &body) {
+                 if (generation == _loginGeneration)
+                     loginReply(body, username, password);
+             });
 }
 
 void HTTPService::loginReply(const QByteArray &body, const QString &username, const QString &password)
@@ -370,16 +371,16 @@ void HTTPService::loginReply(const QByteArray &body, const QString &username, co
 void HTTPService::emailSubscribeCall(const QString &role, const QString &name, const QString &email,
                                      const QString &school, const QString &username, const QString &pass)
 {
-    QNetworkReply *reply = postForm(QStringLiteral("registerNewUser4.php"),
-                                    {{QStringLiteral("role"), role},
-                                     {QStringLiteral("name"), name},
-                                     {QStringLiteral("email"), email},
-                                     {QStringLiteral("school"), school},
-                                     {QStringLiteral("username"), username},
-                                     {QStringLiteral("pass"), pass},
-                                     {QStringLiteral("platform"), platformField()},
-                                     {QStringLiteral("subject"), Constants::SERVICE.toUpper()}});
-    onWebReply(reply, [this](const QByteArray &body) { registrationReply(body); });
+    postForm(QStringLiteral("registerNewUser4.php"),
+             {{QStringLiteral("role"), role},
+              {QStringLiteral("name"), name},
+              {QStringLiteral("email"), email},
+              {QStringLiteral("school"), school},
+              {QStringLiteral("username"), username},
+              {QStringLiteral("pass"), pass},
+              {QStringLiteral("platform"), platformField()},
+              {QStringLiteral("subject"), Constants::SERVICE.toUpper()}},
+             [this](const QByteArray &body) { registrationReply(body); });
 }
 
 void HTTPService::registrationReply(const QByteArray &body)
@@ -404,11 +405,11 @@ void HTTPService::registrationReply(const QByteArray &body)
 
 void HTTPService::updateLastUseDate(const QString &email)
 {
-    QNetworkReply *reply = postForm(QStringLiteral("updateUserDate.php"),
-                                    {{QStringLiteral("email"), email},
-                                     {QStringLiteral("platform"), platformField()},
-                                     {QStringLiteral("subject"), Constants::SERVICE.toUpper()}});
-    onWebReply(reply, [](const QByteArray &) {});
+    postForm(QStringLiteral("updateUserDate.php"),
+             {{QStringLiteral("email"), email},
+              {QStringLiteral("platform"), platformField()},
+              {QStringLiteral("subject"), Constants::SERVICE.toUpper()}},
+             [](const QByteArray &) {});
 }
 
 QUrl HTTPService::assignmentsUrl(const QString &username, const QString &classCode)
@@ -434,14 +435,14 @@ void HTTPService::getAssignments()
             this, [this] { dispatchEvent(SHOW_CONNECTION_ERROR); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request = platform::remoting::makeSafeRequest(url, _idleTimeoutMs);
-    request.setRawHeader("Content-Type",
-                         Constants::STAGING ? "application/x-www-form-urlencoded" : "application/json");
+    platform::remoting::WebRequest request;
+    request.url = url;
+    request.headers = {
+        {"Content-Type", Constants::STAGING ? "application/x-www-form-urlencoded" : "application/json"}};
     const QString key = Constants::zzishKey();
     if (!key.isNull())
-        request.setRawHeader("X-Api-Key", key.toUtf8());
-    onWebReply(platform::remoting::getSafe(*_network, request, _limits),
-               [this](const QByteArray &body) { assignmentsReply(body); });
+        request.headers.append({"X-Api-Key", key.toUtf8()});
+    sendWeb(request, [this](const QByteArray &body) { assignmentsReply(body); });
 }
 
 void HTTPService::assignmentsReply(const QByteArray &body)

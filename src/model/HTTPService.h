@@ -17,8 +17,6 @@
 #include <optional>
 
 class PellitonFatController;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The one gateway object of the run: remoting calls to the content server, the web site's posts
 // and the class-dashboard assignments request.
@@ -119,10 +117,11 @@ private:
     void lastUpdateReply(const QVariant &reply);
 
     QString webRoot() const;
-    QNetworkReply *postForm(const QString &file, const QList<std::pair<QString, QString>> &fields);
-    // Runs `handler` with the body of a successful reply; a failed one dispatches
-    // SHOW_CONNECTION_ERROR.
-    void onWebReply(QNetworkReply *reply, std::function<void(const QByteArray &)> handler);
+    void postForm(const QString &file, const QList<std::pair<QString, QString>> &fields,
+                  std::function<void(const QByteArray &)> handler);
+    // Sends `request` with the service's time-out and bounds, and runs `handler` with the body of a
+    // successful reply; a failed one dispatches SHOW_CONNECTION_ERROR.
+    void sendWeb(platform::remoting::WebRequest request, std::function<void(const QByteArray &)> handler);
     void loginReply(const QByteArray &body, const QString &username, const QString &password);
     void registrationReply(const QByteArray &body);
     void assignmentsReply(const QByteArray &body);
@@ -130,7 +129,7 @@ private:
     QPointer<PellitonFatController> _fatController;
     quint64 _loginGeneration = 0;
     platform::remoting::RemotingConnection *_connection = nullptr;
-    QNetworkAccessManager *_network = nullptr;
+    platform::remoting::WebClient *_web = nullptr;
     int _idleTimeoutMs = platform::remoting::RemotingConnection::DefaultIdleTimeoutMs;
     platform::remoting::ReplyLimits _limits;
 

@@ -1,14 +1,12 @@
 #include "views/QuizDiagramLoader.h"
 
 #include "model/EditionSettings.h"
-#include "platform/remoting/SafeRequest.h"
+#include "platform/remoting/WebClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
 
@@ -42,8 +40,7 @@ QuizDiagramLoader::QuizDiagramLoader(QObject *parent) : QObject(parent)
 QuizDiagramLoader::~QuizDiagramLoader()
 {
     _loading = false;
-    if (_reply)
-        _reply->abort();
+    platform::remoting::WebClient::abort(_reply);
 }
 
 bool QuizDiagramLoader::isPlainFileName(const QString &name)
@@ -91,18 +88,13 @@ void QuizDiagramLoader::load(const QString &folder, const QString &name)
         return;
     }
     if (isRemote(location)) {
-        if (!_network)
-            _network = new QNetworkAccessManager(this);
-        platform::remoting::ReplyLimits limits;
-        limits.maxBytes = maxDiagramBytes;
-        _reply = platform::remoting::getSafe(*_network, platform::remoting::makeSafeRequest(QUrl(location)),
-                                             limits);
-        connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply] {
-            if (!reply)
-                return;
-            reply->deleteLater();
-            finish(reply->error() == QNetworkReply::NoError ? decode(reply->read(maxDiagramBytes + 1))
-                                                            : QImage());
+        if (!_web)
+            _web = new platform::remoting::WebClient(this);
+        platform::remoting::WebRequest request;
+        request.url = QUrl(location);
+        request.limits.maxBytes = maxDiagramBytes;
+        _reply = _web->send(request, this, [this](const platform::remoting::WebResult &reply) {
+            finish(reply.ok() ? decode(reply.body) : QImage());
         });
         return;
     }
@@ -120,8 +112,7 @@ void QuizDiagramLoader::unload()
 {
     _loading = false;
     _image = QImage();
-    if (_reply)
-        _reply->abort();
+    platform::remoting::WebClient::abort(_reply);
 }
 
 void QuizDiagramLoader::finish(const QImage &image)

@@ -5,8 +5,9 @@
 #include <QPointer>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace platform::remoting {
+class WebClient;
+}
 
 // Loads one question diagram from the edition's image folder, asynchronously: the result always
 // arrives on a later turn of the event loop, as loaded() or failed(). The folder lies below the
@@ -42,6 +43,6 @@ private:
 
     QImage _image;
     bool _loading = false;
-    QNetworkAccessManager *_network = nullptr;
-    QPointer<QNetworkReply> _reply;
+    platform::remoting::WebClient *_web = nullptr;
+    QPointer<QObject> _reply;
 };

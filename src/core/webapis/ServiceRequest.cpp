@@ -1,29 +1,29 @@
 #include "core/webapis/ServiceRequest.h"
 
 #include "core/webapis/events/ServiceEvent.h"
-#include "platform/remoting/SafeRequest.h"
+#include "platform/remoting/WebClient.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <memory>
 
 namespace webapis {
 
 ServiceRequest::ServiceRequest(QString method, QObject *parent)
-    : platform::EventDispatcher(parent), _network(new QNetworkAccessManager(this)), _method(std::move(method))
+    : platform::EventDispatcher(parent), _web(new platform::remoting::WebClient(this)), _method(std::move(method))
 {}
 
 void ServiceRequest::load()
 {
-    QNetworkReply *reply = platform::remoting::getSafe(
-        *_network, platform::remoting::makeSafeRequest(QUrl(_method, QUrl::StrictMode), TimeoutMs));
-    const QVariant loader = QVariant::fromValue(static_cast<QObject *>(reply));
-    dispatchEvent(ServiceEvent(ServiceEvent::LOAD, loader));
-    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, loader] {
-        reply->deleteLater();
-        _data = reply->error() == QNetworkReply::NoError ? QVariant(QString::fromUtf8(reply->readAll()))
-                                                         : QVariant();
-        dispatchEvent(ServiceEvent(ServiceEvent::COMPLETE, loader));
+    platform::remoting::WebRequest request;
+    request.url = QUrl(_method, QUrl::StrictMode);
+    request.idleTimeoutMs = TimeoutMs;
+    // The loader is the sent request, known once send() returns; its reply always comes later.
+    auto loader = std::make_shared<QVariant>();
+    QObject *sent = _web->send(request, this, [this, loader](const platform::remoting::WebResult &reply) {
+        _data = reply.ok() ? QVariant(QString::fromUtf8(reply.body)) : QVariant();
+        dispatchEvent(ServiceEvent(ServiceEvent::COMPLETE, *loader));
     });
+    *loader = QVariant::fromValue(sent);
+    dispatchEvent(ServiceEvent(ServiceEvent::LOAD, *loader));
 }
 
 } // namespace webapis

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QVariant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace platform::remoting {
+class WebClient;
+}
 
 namespace webapis {
 
@@ -33,7 +34,7 @@ public:
     void load();
 
 private:
-    QNetworkAccessManager *_network = nullptr;
+    platform::remoting::WebClient *_web = nullptr;
     QString _method;
     QString _parseFunction;
     QString _eventType;

@@ -3,8 +3,6 @@
 #include "platform/amf/Amf.h"
 #include "platform/remoting/SafeRequest.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 namespace platform::remoting {
@@ -42,7 +40,7 @@ ReplyOutcome interpretReply(QByteArrayView body, const QString &responseUri)
 }
 
 RemotingConnection::RemotingConnection(QObject *parent)
-    : QObject(parent), _network(new QNetworkAccessManager(this))
+    : QObject(parent), _web(new WebClient(this))
 {
     qRegisterMetaType<platform::remoting::StatusInfo>();
 }
@@ -75,46 +73,44 @@ QString RemotingConnection::call(const QString &target, const Responder &respond
         return responseUri;
     }
 
-    QNetworkRequest request = makeSafeRequest(_gateway, _idleTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-amf"));
-    QNetworkReply *reply = postSafe(*_network, request, encoded.bytes, _limits);
+    WebRequest request;
+    request.url = _gateway;
+    request.post = true;
+    request.body = encoded.bytes;
+    request.headers = {{"Content-Type", "application/x-amf"}};
+    request.idleTimeoutMs = _idleTimeoutMs;
+    request.limits = _limits;
     ++_pending;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, responseUri, responder] { finish(reply, responseUri, responder); });
+    _web->send(request, this, [this, responseUri, responder](const WebResult &reply) {
+        finish(reply, responseUri, responder);
+    });
     return responseUri;
 }
 
-void RemotingConnection::finish(QNetworkReply *reply, const QString &responseUri, const Responder &responder)
+void RemotingConnection::finish(const WebResult &reply, const QString &responseUri, const Responder &responder)
 {
-    reply->deleteLater();
     --_pending;
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError) {
-        const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        switch (error) {
-        case QNetworkReply::ConnectionRefusedError:
-        case QNetworkReply::HostNotFoundError:
-        case QNetworkReply::SslHandshakeFailedError:
-        case QNetworkReply::ProtocolUnknownError:
-        case QNetworkReply::InsecureRedirectError:
-            reportStatus(ConnectFailed, reply->errorString(), responseUri);
-            break;
-        case QNetworkReply::OperationCanceledError:
-            reportStatus(CallFailed, refusalReason(reply), responseUri);
-            break;
-        case QNetworkReply::RemoteHostClosedError:
-            reportStatus(ConnectClosed, reply->errorString(), responseUri);
-            break;
-        default:
-            reportStatus(CallFailed,
-                         httpStatus ? QStringLiteral("HTTP: Status %1").arg(httpStatus)
-                                    : reply->errorString(),
-                         responseUri);
-            break;
-        }
+    switch (reply.failure) {
+    case WebResult::None:
+        break;
+    case WebResult::Unreachable:
+        reportStatus(ConnectFailed, reply.errorString, responseUri);
+        return;
+    case WebResult::Cancelled:
+        reportStatus(CallFailed, reply.refusalReason, responseUri);
+        return;
+    case WebResult::Closed:
+        reportStatus(ConnectClosed, reply.errorString, responseUri);
+        return;
+    case WebResult::TimedOut:
+    case WebResult::Other:
+        reportStatus(CallFailed,
+                     reply.httpStatus ? QStringLiteral("HTTP: Status %1").arg(reply.httpStatus)
+                                      : reply.errorString,
+                     responseUri);
         return;
     }
-    const ReplyOutcome outcome = interpretReply(reply->readAll(), responseUri);
+    const ReplyOutcome outcome = interpretReply(reply.body, responseUri);
     switch (outcome.kind) {
     case ReplyOutcome::Result:
         responder.result(outcome.value);

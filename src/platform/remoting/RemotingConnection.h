@@ -2,6 +2,7 @@
 
 #include "platform/remoting/Responder.h"
 #include "platform/remoting/SafeRequest.h"
+#include "platform/remoting/WebClient.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -9,9 +10,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace platform::remoting {
 
@@ -73,11 +71,11 @@ signals:
     void status(const platform::remoting::StatusInfo &info);
 
 private:
-    void finish(QNetworkReply *reply, const QString &responseUri, const Responder &responder);
+    void finish(const WebResult &reply, const QString &responseUri, const Responder &responder);
     void reportStatus(const char *code, const QString &description, const QString &responseUri);
     void reportStatusLater(const char *code, const QString &description, const QString &responseUri);
 
-    QNetworkAccessManager *_network = nullptr;
+    WebClient *_web = nullptr;
     QUrl _gateway;
     int _idleTimeoutMs = DefaultIdleTimeoutMs;
     ReplyLimits _limits;

@@ -3,25 +3,19 @@
 #include "platform/remoting/SafeRequest.h"
 #include "platform/xmlrpc/XmlRpc.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 namespace platform::xmlrpc {
 
-XmlRpcCall::XmlRpcCall(QNetworkAccessManager *network, QObject *parent)
-    : QObject(parent), _network(network ? network : new QNetworkAccessManager(this))
+XmlRpcCall::XmlRpcCall(platform::remoting::WebClient *web, QObject *parent)
+    : QObject(parent), _web(web ? web : new platform::remoting::WebClient(this))
 {
     qRegisterMetaType<platform::xmlrpc::Fault>();
 }
 
 XmlRpcCall::~XmlRpcCall()
 {
-    if (_reply) {
-        _reply->disconnect(this);
-        _reply->abort();
-        _reply->deleteLater();
-    }
+    platform::remoting::WebClient::abandon(_reply);
 }
 
 QUrl XmlRpcCall::address() const
@@ -31,12 +25,7 @@ QUrl XmlRpcCall::address() const
 
 void XmlRpcCall::call(const QString &methodName, const QVariantList &params)
 {
-    if (_reply) {
-        QNetworkReply *open = std::exchange(_reply, nullptr);
-        open->disconnect(this);
-        open->abort();
-        open->deleteLater();
-    }
+    platform::remoting::WebClient::abandon(std::exchange(_reply, nullptr));
     const QUrl url = address();
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() ||
@@ -49,36 +38,36 @@ void XmlRpcCall::call(const QString &methodName, const QVariantList &params)
         failLater(encoded.error);
         return;
     }
-    QNetworkRequest request = platform::remoting::makeSafeRequest(url, _timeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
-    QNetworkReply *reply = platform::remoting::postSafe(*_network, request, encoded.bytes);
-    _reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    platform::remoting::WebRequest request;
+    request.url = url;
+    request.post = true;
+    request.body = encoded.bytes;
+    request.headers = {{"Content-Type", "text/xml"}};
+    request.idleTimeoutMs = _timeoutMs;
+    _reply = _web->send(request, this, [this](const platform::remoting::WebResult &reply) { finish(reply); });
 }
 
-void XmlRpcCall::finish(QNetworkReply *reply)
+void XmlRpcCall::finish(const platform::remoting::WebResult &reply)
 {
-    reply->deleteLater();
-    if (reply != _reply)
-        return;
+    using platform::remoting::WebResult;
     _reply = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
+    switch (reply.failure) {
+    case WebResult::None:
         break;
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::TimeoutError:
-        if (const QString refused = platform::remoting::refusalReason(reply); !refused.isEmpty())
-            emit failed(refused);
+    case WebResult::Cancelled:
+    case WebResult::TimedOut:
+        if (!reply.refusalReason.isEmpty())
+            emit failed(reply.refusalReason);
         else
             emit failed(QStringLiteral("no reply within %1 ms").arg(_timeoutMs));
         return;
     default:
         // The error text of an HTTP failure names the address; the status says enough.
-        emit failed(status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
+        emit failed(reply.httpStatus ? QStringLiteral("HTTP status %1").arg(reply.httpStatus)
+                                     : reply.errorString);
         return;
     }
-    const Response response = decodeResponse(reply->readAll());
+    const Response response = decodeResponse(reply.body);
     if (response.kind == Response::Malformed) {
         emit failed(QStringLiteral("the reply is not an XML-RPC response (%1)").arg(response.error));
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/remoting/WebClient.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace platform::xmlrpc {
 
@@ -23,8 +23,8 @@ class XmlRpcCall : public QObject
 public:
     static constexpr int DefaultTimeoutMs = 10000;
 
-    // Uses `network` when given (it must outlive the call), else a manager of its own.
-    explicit XmlRpcCall(QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
+    // Sends through `web` when given (it must outlive the call), else through a client of its own.
+    explicit XmlRpcCall(platform::remoting::WebClient *web = nullptr, QObject *parent = nullptr);
     ~XmlRpcCall() override;
 
     QString endpoint() const { return _endpoint; }
@@ -47,11 +47,11 @@ signals:
     void failed(const QString &message);
 
 private:
-    void finish(QNetworkReply *reply);
+    void finish(const platform::remoting::WebResult &reply);
     void failLater(const QString &message);
 
-    QNetworkAccessManager *_network = nullptr;
-    QNetworkReply *_reply = nullptr;
+    platform::remoting::WebClient *_web = nullptr;
+    QPointer<QObject> _reply;
     QString _endpoint;
     QString _destination;
     int _timeoutMs = DefaultTimeoutMs;

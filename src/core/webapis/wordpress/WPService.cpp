@@ -11,14 +11,13 @@
 #include "core/webapis/wordpress/WPStruct.h"
 #include "core/webapis/wordpress/events/WPServiceEvent.h"
 #include "model/WP_LoginObject.h"
-
-#include <QNetworkAccessManager>
+#include "platform/remoting/WebClient.h"
 
 namespace webapis::wordpress {
 
 WPService::WPService(const QString &endpoint, const QString &username, const QString &password,
                      QObject *parent)
-    : Service(parent), _username(username), _password(password), _network(new QNetworkAccessManager(this))
+    : Service(parent), _username(username), _password(password), _web(new platform::remoting::WebClient(this))
 {
     qRegisterMetaType<WP_LoginObject>();
     registerRecordTypes();

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-class QNetworkAccessManager;
+namespace platform::remoting {
+class WebClient;
+}
 
 namespace webapis::wordpress {
 
@@ -49,9 +51,9 @@ public:
     // ends the attempt and is announced again as "WPServiceEventConnected".
     void connect();
 
-    // The network manager the calls share, and the time without HTTP data after which a call
+    // The web client the calls share, and the time without HTTP data after which a call
     // fails (10 s).
-    QNetworkAccessManager *network() const { return _network; }
+    platform::remoting::WebClient *web() const { return _web; }
     int timeout() const { return _timeoutMs; }
     void setTimeout(int ms) { _timeoutMs = ms; }
 
@@ -61,7 +63,7 @@ private:
     qint32 _blogId = 0;
     bool _connecting = false;
     int _usersBlogsListener = 0;
-    QNetworkAccessManager *_network = nullptr;
+    platform::remoting::WebClient *_web = nullptr;
     int _timeoutMs = 10000;
 
     Blogs *_blogs = nullptr;

@@ -17,7 +17,7 @@ WPServiceRequest::~WPServiceRequest() = default;
 void WPServiceRequest::load()
 {
     if (!_call) {
-        _call = new platform::xmlrpc::XmlRpcCall(_service ? _service->network() : nullptr, this);
+        _call = new platform::xmlrpc::XmlRpcCall(_service ? _service->web() : nullptr, this);
         QObject::connect(_call, &platform::xmlrpc::XmlRpcCall::result, this, [this](const QVariant &value) {
             _data = value;
             complete();
