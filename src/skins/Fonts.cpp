@@ -1,5 +1,7 @@
 #include "skins/Fonts.h"
 
+#include "platform/text/SystemFonts.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -27,15 +29,19 @@ constexpr Alias aliases[] = {
     {"chalkDuster", "Humor Sans"}, {"marker", "Comic Neue"},
 };
 
-// Registers the face in resource `path`. The fonts are stored uncompressed, so the database reads
-// them where they lie in the executable, without a copy of every file to the heap.
-int addFont(const QString &path)
+// Registers the face in resource `path`, unless the system has this very file already: then the
+// system's copy serves, which fontconfig reads from its cache, while registering a copy scans the
+// whole face at every start-up. The fonts are stored uncompressed, so the check and the database
+// read them where they lie in the executable, without a copy of every file to the heap.
+bool addFont(const QString &path)
 {
     const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-        return QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
-    return QFontDatabase::addApplicationFont(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        const QByteArray data =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+        return platform::systemHasFont(data) || QFontDatabase::addApplicationFontFromData(data) >= 0;
+    }
+    return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
 } // namespace
@@ -48,7 +54,7 @@ bool registerFonts()
         for (const char *file :
              {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "Roboto-Regular.ttf",
               "Roboto-Bold.ttf", "ComicNeue-Regular.otf", "Humor-Sans.ttf", "LeckerliOne-Regular.ttf"}) {
-            if (addFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0) {
+            if (!addFont(QStringLiteral(":/fonts/") + QLatin1String(file))) {
                 qWarning("bundled font %s could not be loaded", file);
                 all = false;
             }
