@@ -200,7 +200,7 @@ TEST(PixelFontSizesScannerTest, EveryCharacterIsClassedAsBefore)
 
 TEST(PixelFontSizesScannerTest, PseudoRandomMarkupRewritesAsBefore)
 {
-    const std::vector<QString> pieces{
+    const std::vector<QString> fragments{
         QStringLiteral("<"),      QStringLiteral("<"),      QStringLiteral("/"),
         QStringLiteral("font"),   QStringLiteral("font"),   QStringLiteral("FONT"),
         QStringLiteral("fOnt"),   QStringLiteral("size"),   QStringLiteral("SIZE"),
@@ -221,7 +221,7 @@ TEST(PixelFontSizesScannerTest, PseudoRandomMarkupRewritesAsBefore)
         QString html;
         const std::uint32_t length = 1 + random() % 40;
         for (std::uint32_t k = 0; k < length; ++k)
-            html += pieces[random() % pieces.size()];
+            html += fragments[random() % fragments.size()];
         expectSameAsReference(html);
     }
 }
