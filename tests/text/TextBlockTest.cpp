@@ -195,6 +195,24 @@ TEST_F(QtMetricTest, BlanksAreKeptAsTyped)
               QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b"));
 }
 
+// A field's characters follow its content, read before or after a layout, whatever the format.
+TEST_F(QtMetricTest, TextFollowsEachNewContent)
+{
+    TextBlock block = html(QStringLiteral("<b>one</b>&nbsp;two"), 16);
+    EXPECT_EQ(block.text(), QStringLiteral("one") + QChar(0xA0) + QStringLiteral("two"));
+    TextFormat bigger = block.format();
+    bigger.size = 30;
+    block.setFormat(bigger);
+    EXPECT_EQ(block.text(), QStringLiteral("one") + QChar(0xA0) + QStringLiteral("two"));
+    block.setHtml(QStringLiteral("<i>three</i>"));
+    EXPECT_EQ(block.text(), QStringLiteral("three"));
+    EXPECT_GT(block.width(), 4);
+    block.setText(QStringLiteral("<four>"));
+    EXPECT_EQ(block.text(), QStringLiteral("<four>"));
+    block.setHtml(QStringLiteral("five &amp; six"));
+    EXPECT_EQ(block.text(), QStringLiteral("five & six"));
+}
+
 TEST_F(QtMetricTest, BoldIsWider)
 {
     EXPECT_GT(html(QStringLiteral("<b>mmmm</b>"), 16).textWidth(),

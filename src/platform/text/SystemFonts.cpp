@@ -1,11 +1,14 @@
 #include "platform/text/SystemFonts.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <fontconfig/fontconfig.h>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -59,21 +62,23 @@ std::optional<FontIdentity> identityOf(QByteArrayView data)
 
 std::optional<FontIdentity> identityOfFile(const char *path)
 {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray header = file.read(sfntHeaderSize);
-    if (header.size() < sfntHeaderSize)
-        return std::nullopt;
-    const qsizetype tables = qFromBigEndian<quint16>(header.constData() + 4);
-    const QByteArray directory = header + file.read(tables * tableRecordSize);
-    const std::optional<quint32> head = headOffset(directory);
-    if (!head || !file.seek(*head))
-        return std::nullopt;
-    const QByteArray fields = file.read(headFieldsSize);
-    if (fields.size() < headFieldsSize)
-        return std::nullopt;
-    return FontIdentity{file.size(), be32(fields.constData() + 4), be32(fields.constData() + 8)};
+    std::optional<FontIdentity> identity;
+    struct stat status {
+    };
+    // A face's table directory has a few dozen records at most; one with more is not compared.
+    char directory[sfntHeaderSize + 64 * tableRecordSize];
+    const ssize_t got = ::fstat(fd, &status) == 0 ? ::pread(fd, directory, sizeof directory, 0) : -1;
+    if (got > 0) {
+        char fields[headFieldsSize];
+        if (const std::optional<quint32> head = headOffset(QByteArrayView(directory, got));
+            head && ::pread(fd, fields, sizeof fields, off_t(*head)) == headFieldsSize)
+            identity = FontIdentity{qint64(status.st_size), be32(fields + 4), be32(fields + 8)};
+    }
+    ::close(fd);
+    return identity;
 }
 
 } // namespace

@@ -14,6 +14,7 @@ void TextBlock::setHtml(const QString &html)
     _request.content = html;
     _request.html = true;
     _layout.reset();
+    _plain.reset();
 }
 
 void TextBlock::setText(const QString &plain)
@@ -21,6 +22,7 @@ void TextBlock::setText(const QString &plain)
     _request.content = plain;
     _request.html = false;
     _layout.reset();
+    _plain.reset();
 }
 
 void TextBlock::setFormat(const TextFormat &format)
@@ -51,7 +53,11 @@ const LaidOutText &TextBlock::laidOut() const
 
 QString TextBlock::text() const
 {
-    return _layout ? _layout->plainText() : TextMetrics::active().plainText(_request);
+    if (_layout)
+        return _layout->plainText();
+    if (!_plain)
+        _plain = TextMetrics::active().plainText(_request);
+    return *_plain;
 }
 
 std::unique_ptr<TextRun> TextBlock::cut()

@@ -70,6 +70,9 @@ private:
     std::optional<double> _fixedWidth;
     double _multilineWidth = 0;
     mutable std::shared_ptr<const LaidOutText> _layout;
+    // The characters of the content, read once per content: they do not depend on the format or
+    // the width, and reading them from markup without a layout takes a parse.
+    mutable std::optional<QString> _plain;
 };
 
 } // namespace platform
