@@ -231,13 +231,16 @@ void HTTPService::showConnectionError()
 
 void HTTPService::sectionsReply(const QVariant &reply)
 {
-    if (reply.metaType().id() != QMetaType::QVariantList) {
+    // As for questions: a reply without a single section is a failed call and leaves the stored
+    // list and its date alone; junk among good rows is never stored.
+    const std::optional<QVariantList> sections = sectionRowsOf(reply);
+    if (!sections) {
         showConnectionError();
         return;
     }
     if (!_fatController)
         return;
-    const QVariantList rows = reply.toList();
+    const QVariantList &rows = *sections;
     _fatController->setSectionsData(rows);
     DataPersistence *storage = _fatController->dataPersistence();
     storage->saveData({QDateTime::currentDateTime()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
@@ -314,17 +317,19 @@ void HTTPService::postForm(const QString &file, const QList<std::pair<QString, Q
     sendWeb(request, std::move(handler));
 }
 
-void HTTPService::sendWeb(platform::remoting::WebRequest request, std::function<void(const QByteArray &)> handler)
+void HTTPService::sendWeb(platform::remoting::WebRequest request,
+                          std::function<void(const QByteArray &)> handler)
 {
     request.idleTimeoutMs = _idleTimeoutMs;
     request.limits = _limits;
-    _web->send(request, this, [this, handler = std::move(handler)](const platform::remoting::WebResult &reply) {
-        if (!reply.ok()) {
-            dispatchEvent(SHOW_CONNECTION_ERROR);
-            return;
-        }
-        handler(reply.body);
-    });
+    _web->send(request, this,
+               [this, handler = std::move(handler)](const platform::remoting::WebResult &reply) {
+                   if (!reply.ok()) {
+                       dispatchEvent(SHOW_CONNECTION_ERROR);
+                       return;
+                   }
+                   handler(reply.body);
+               });
 }
 
 void HTTPService::reLogin(const QObject *context, const QString &username)

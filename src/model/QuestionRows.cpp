@@ -17,9 +17,15 @@ bool isQuestionRecord(const QVariant &row)
     return isText(record.value(QStringLiteral("QUESTION"))) && isText(record.value(QStringLiteral("ANSWER")));
 }
 
-} // namespace
+bool isSectionRecord(const QVariant &row)
+{
+    if (row.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariant key = row.toMap().value(QStringLiteral("SECTION"));
+    return isText(key) && !key.toString().isEmpty();
+}
 
-std::optional<QVariantList> questionRowsOf(const QVariant &reply)
+std::optional<QVariantList> rowsOf(const QVariant &reply, bool (*keep)(const QVariant &))
 {
     if (reply.typeId() != QMetaType::QVariantList)
         return std::nullopt;
@@ -27,9 +33,21 @@ std::optional<QVariantList> questionRowsOf(const QVariant &reply)
     QVariantList kept;
     kept.reserve(rows.size());
     for (const QVariant &row : rows)
-        if (isQuestionRecord(row))
+        if (keep(row))
             kept << row;
     if (kept.isEmpty() && !rows.isEmpty())
         return std::nullopt;
     return kept;
+}
+
+} // namespace
+
+std::optional<QVariantList> questionRowsOf(const QVariant &reply)
+{
+    return rowsOf(reply, isQuestionRecord);
+}
+
+std::optional<QVariantList> sectionRowsOf(const QVariant &reply)
+{
+    return rowsOf(reply, isSectionRecord);
 }

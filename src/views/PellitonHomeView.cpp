@@ -9,6 +9,7 @@
 #include "model/EditionSettings.h"
 #include "model/HTTPService.h"
 #include "model/OneTimeOperations.h"
+#include "model/QuestionRows.h"
 #include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Sprite.h"
@@ -923,11 +924,18 @@ void PellitonHomeView::listenForSections()
                                    [this](const platform::Event &) { populateSections(true); });
 }
 
+QVariantList PellitonHomeView::storedSections() const
+{
+    // A list stored before its rows were checked may hold junk: only section records count, and a
+    // list of none counts as empty, so that it is fetched again.
+    return cachedSectionRows(getDataPersistenceManager()->readData(CATEGORIES_FILENAME));
+}
+
 void PellitonHomeView::initialLoadUp()
 {
     listenForSections();
     Constants::ZZISH = Constants::ZZISH_OVERRIDE;
-    const QVariantList stored = getDataPersistenceManager()->readData(CATEGORIES_FILENAME);
+    const QVariantList stored = storedSections();
     if (stored.isEmpty() || Constants::KILL_CACHE) {
         _fatController->setSectionsDownloaded(false);
         _httpService->actuallyMakeSectionsCall();
@@ -953,7 +961,7 @@ void PellitonHomeView::poppedLoadUp()
     if (!Constants::INITIAL_OPTIONS)
         listenForSections();
     Constants::ZZISH = Constants::ZZISH_OVERRIDE;
-    const QVariantList stored = getDataPersistenceManager()->readData(CATEGORIES_FILENAME);
+    const QVariantList stored = storedSections();
     if (!stored.isEmpty() && !checkIfOutOfDate(*getDataPersistenceManager(), CATEGORIES_UPDATE_FILENAME)) {
         _fatController->setSectionsData(stored);
         _fatController->setSectionsDownloaded(true);
@@ -1250,7 +1258,8 @@ void PellitonHomeView::categoryPressed(PLButton *button)
 
     DataPersistence *storage = getDataPersistenceManager();
     const QString suffix = cacheSuffix(key);
-    QVariantList cached = storage->readData(CATEGORY_FILENAME_PREFIX + suffix);
+    // Rows that cannot be shown are dropped as a reply's are; a cache of nothing else is fetched again.
+    QVariantList cached = cachedQuestionRows(storage->readData(CATEGORY_FILENAME_PREFIX + suffix));
     if (Constants::KILL_CACHE || cached.isEmpty() ||
         checkIfOutOfDate(*storage, CATEGORY_UPDATE_FILENAME_PREFIX + suffix)) {
         button->setText(DOWNLOADING_LABEL);

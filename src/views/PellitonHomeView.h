@@ -139,6 +139,8 @@ private:
     void startUp();
 
     // --- sections page ---
+    // The stored sections list, as far as its rows are sections.
+    QVariantList storedSections() const;
     void initialLoadUp();
     void poppedLoadUp();
     void listenForSections();

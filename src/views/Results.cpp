@@ -5,6 +5,7 @@
 #include "model/DataPersistence.h"
 #include "model/EditionSettings.h"
 #include "model/FacebookShare.h"
+#include "model/QuestionRows.h"
 #include "model/ResultsMessages.h"
 #include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
@@ -392,9 +393,9 @@ void Results::goSameMCQs()
 
 void Results::goNewMCQs()
 {
-    QVariantList questions = _fatController->dataPersistence()->readData(
+    QVariantList questions = cachedQuestionRows(_fatController->dataPersistence()->readData(
         PellitonHomeView::CATEGORY_FILENAME_PREFIX + _fatController->sectionTitle() +
-        Constants::BOARD_CHOICE + Constants::TIER1_CHOICE + Constants::TIER2_CHOICE);
+        Constants::BOARD_CHOICE + Constants::TIER1_CHOICE + Constants::TIER2_CHOICE));
     // Without a cached list the quiz's own list is shuffled again rather than left empty.
     if (questions.isEmpty())
         questions = _fatController->questionData();

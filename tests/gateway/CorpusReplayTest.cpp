@@ -75,20 +75,26 @@ class QuestionRowsSeed : public ::testing::TestWithParam<RowsSeedCase>
 {
 };
 
-TEST_P(QuestionRowsSeed, KeepsOnlyQuestionRecords)
+// The seed's rows as `filter` keeps them.
+void expectKept(const RowsSeedCase &seed, std::optional<QVariantList> (*filter)(const QVariant &))
 {
     QFile file(testsupport::sourceDir() + QStringLiteral("/fuzz/questionrows/corpus/") +
-               QString::fromLatin1(GetParam().file));
+               QString::fromLatin1(seed.file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const platform::amf::DecodeResult decoded = platform::amf::decodeAmf3(file.readAll());
     ASSERT_TRUE(decoded.ok());
-    const std::optional<QVariantList> rows = questionRowsOf(decoded.value);
-    if (GetParam().kept < 0) {
+    const std::optional<QVariantList> rows = filter(decoded.value);
+    if (seed.kept < 0) {
         EXPECT_FALSE(rows);
         return;
     }
-    ASSERT_TRUE(rows) << GetParam().file;
-    EXPECT_EQ(rows->size(), GetParam().kept);
+    ASSERT_TRUE(rows) << seed.file;
+    EXPECT_EQ(rows->size(), seed.kept);
+}
+
+TEST_P(QuestionRowsSeed, KeepsOnlyQuestionRecords)
+{
+    expectKept(GetParam(), questionRowsOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QuestionRowsSeed,
@@ -97,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Seeds, QuestionRowsSeed,
                                            RowsSeedCase{"number.amf3", -1}, RowsSeedCase{"text.amf3", -1},
                                            RowsSeedCase{"map.amf3", -1}, RowsSeedCase{"junk-rows.amf3", -1},
                                            RowsSeedCase{"mixed-rows.amf3", 2},
-                                           RowsSeedCase{"nested-list.amf3", 1}));
+                                           RowsSeedCase{"nested-list.amf3", 1},
+                                           RowsSeedCase{"section-rows.amf3", -1}));
+
+class SectionRowsSeed : public ::testing::TestWithParam<RowsSeedCase>
+{
+};
+
+TEST_P(SectionRowsSeed, KeepsOnlySectionRecords)
+{
+    expectKept(GetParam(), sectionRowsOf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SectionRowsSeed,
+                         ::testing::Values(RowsSeedCase{"section-rows.amf3", 1},
+                                           RowsSeedCase{"empty-list.amf3", 0},
+                                           RowsSeedCase{"questions.amf3", -1}, RowsSeedCase{"text.amf3", -1},
+                                           RowsSeedCase{"map.amf3", -1}));
 
 } // namespace

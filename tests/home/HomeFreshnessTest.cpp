@@ -373,6 +373,193 @@ TEST_F(HomeCache, JunkRowsAmongQuestionsAreDropped)
     EXPECT_TRUE(dialogs->shown.isEmpty());
 }
 
+// A stored question cache is read through the reply's row filter: its junk never reaches the quiz,
+// and a cache of junk alone counts as empty and is fetched again.
+struct JunkCacheCase {
+    const char *name;
+    int goodRows;
+    bool downloads;
+};
+
+class JunkQuestionCache : public HomeCache, public ::testing::WithParamInterface<JunkCacheCase>
+{
+};
+
+TEST_P(JunkQuestionCache, OpensOnlyQuestionRecords)
+{
+    storeSectionsDated(0);
+    const QVariantList junk{QVariant::fromValue(nullptr), 5, QStringLiteral("str"),
+                            record(5, QVariantList{1}), QVariantMap{}};
+    const QVariantList good = questionRows(GetParam().goodRows, QStringLiteral("cached"));
+    QVariantList cached;
+    for (qsizetype i = 0; i < std::max(junk.size(), good.size()); ++i)
+        cached << junk.mid(i, 1) << good.mid(i, 1);
+    files().saveData(cached, QStringLiteral("PLCategoryRiversAQA"));
+    files().saveData({serverLastUpdate()}, QStringLiteral("CATEGORY_UPDATE_FILENAME_PREFIXRiversAQA"));
+    launch();
+    settle();
+    server.clearRequests();
+
+    PLButton *rivers = sectionButton(QStringLiteral("Rivers"));
+    ASSERT_TRUE(rivers);
+    click(rivers);
+    EXPECT_EQ(rivers->getText(),
+              GetParam().downloads ? PellitonHomeView::DOWNLOADING_LABEL : QStringLiteral("Rivers"));
+    MCQs *quiz = waitForView<MCQs>();
+    ASSERT_TRUE(quiz);
+    EXPECT_EQ(calls(QStringLiteral("getQuestionsMinBySection")).size(), GetParam().downloads ? 1 : 0);
+    const QVariantList expected = GetParam().downloads ? server.questions(QStringLiteral("Rivers")) : good;
+    EXPECT_EQ(controller()->questionData().size(), expected.size());
+    for (const QVariant &q : controller()->questionData())
+        EXPECT_TRUE(expected.contains(q))
+            << q.toMap().value(QStringLiteral("QUESTION")).toString().toStdString();
+    EXPECT_EQ(quiz->questionNumberText(), QStringLiteral("Question: 1 of 10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, JunkQuestionCache,
+                         ::testing::Values(JunkCacheCase{"JunkAmongTwelveQuestions", 12, false},
+                                           JunkCacheCase{"OnlyJunk", 0, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Sections replies without a single section row, on the return home with a stale list: nothing is
+// stored over the four sections, the connection error shows, and the next start has them all.
+class JunkSectionsReply : public HomeCache, public ::testing::WithParamInterface<JunkReplyCase>
+{
+};
+
+// The connection-error dialogs shown so far (the login screen that the return starts from shows
+// its own).
+qsizetype connectionErrors(const platform::RecordingDialogBackend &dialogs)
+{
+    qsizetype n = 0;
+    for (const auto &shown : dialogs.shown)
+        n += shown.title == HTTPService::CONNECTION_ERROR_TITLE ? 1 : 0;
+    return n;
+}
+
+const QStringList fourSections{QStringLiteral("Rivers"), QStringLiteral("Coasts"),
+                               QStringLiteral("Glaciation"), QStringLiteral("Tectonic Hazards")};
+
+TEST_P(JunkSectionsReply, KeepsTheStoredListAndShowsTheConnectionError)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), fourSections);
+    files().saveData({serverLastUpdate()}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    launch();
+    settle();
+    ASSERT_EQ(home()->sectionButtons().size(), 4);
+    files().saveData({serverLastUpdate().addMSecs(-1)}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    const auto listBytes = platform::PrivateStorage::read(PellitonHomeView::CATEGORIES_FILENAME);
+    const auto dateBytes = platform::PrivateStorage::read(PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    server.setReplyOverride(QStringLiteral("getSectionsByBoard"), GetParam().reply());
+    server.clearRequests();
+    dialogs->shown.clear();
+
+    PellitonHomeView *view = popBackFrom([&] { app->navigator(0)->pushView<Login>(controller()); });
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(testsupport::waitFor([&] { return connectionErrors(*dialogs) > 0; }));
+    settle();
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), 1);
+    EXPECT_EQ(connectionErrors(*dialogs), 1);
+    EXPECT_EQ(platform::PrivateStorage::read(PellitonHomeView::CATEGORIES_FILENAME), listBytes);
+    EXPECT_EQ(platform::PrivateStorage::read(PellitonHomeView::CATEGORIES_UPDATE_FILENAME), dateBytes);
+    for (PLButton *b : view->sectionButtons())
+        EXPECT_TRUE(fourSections.contains(b->objectName())) << b->objectName().toStdString();
+
+    launch();
+    settle();
+    EXPECT_EQ(buttonTexts().size(), 4);
+    for (const QString &key : fourSections)
+        EXPECT_TRUE(sectionButton(key)) << key.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Home, JunkSectionsReply,
+    ::testing::Values(
+        JunkReplyCase{"EmptyRecord", [] { return QVariant(QVariantList{QVariantMap{}}); }},
+        JunkReplyCase{
+            "BoardRecord",
+            [] {
+                return QVariant(QVariantList{QVariantMap{{QStringLiteral("BOARD"), QStringLiteral("AQA")}}});
+            }},
+        JunkReplyCase{"NumberKey",
+                      [] {
+                          return QVariant(QVariantList{QVariantMap{{QStringLiteral("SECTION"), 5}}});
+                      }},
+        JunkReplyCase{"EmptyKey",
+                      [] {
+                          return QVariant(QVariantList{QVariantMap{{QStringLiteral("SECTION"), QString()}}});
+                      }},
+        JunkReplyCase{"NullRow", [] { return QVariant(QVariantList{QVariant::fromValue(nullptr)}); }},
+        JunkReplyCase{"TextRow", [] { return QVariant(QVariantList{QStringLiteral("Rivers")}); }},
+        JunkReplyCase{"Null", [] { return QVariant::fromValue(nullptr); }},
+        JunkReplyCase{"Text", [] { return QVariant(QStringLiteral("no sections today")); }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// Junk among section rows is dropped before anything is stored; an empty reply is stored as it is
+// and shows no buttons.
+struct SectionsReplyCase {
+    const char *name;
+    QVariantList reply;
+    QStringList stored;
+};
+
+class SectionsReplyRows : public HomeCache, public ::testing::WithParamInterface<SectionsReplyCase>
+{
+};
+
+TEST_P(SectionsReplyRows, StoresAndShowsOnlySectionRecords)
+{
+    storeChoiceAndSections(QStringLiteral("AQA"), fourSections);
+    files().saveData({serverLastUpdate().addMSecs(-1)}, PellitonHomeView::CATEGORIES_UPDATE_FILENAME);
+    files().saveData({serverLastUpdate()}, PellitonHomeView::DATABASE_LASTUPDATE_FILENAME);
+    launch();
+    settle();
+    server.setReplyOverride(QStringLiteral("getSectionsByBoard"), GetParam().reply);
+
+    PellitonHomeView *view = popBackFrom([&] { app->navigator(0)->pushView<Login>(controller()); });
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view->sectionsPageShown(); }));
+    settle();
+    QVariantList expected;
+    for (const QString &key : GetParam().stored)
+        expected << QVariantMap{{QStringLiteral("SECTION"), key}};
+    EXPECT_EQ(files().readData(PellitonHomeView::CATEGORIES_FILENAME), expected);
+    QStringList shown;
+    for (PLButton *b : view->sectionButtons())
+        shown << b->objectName();
+    EXPECT_EQ(shown, GetParam().stored);
+    EXPECT_EQ(connectionErrors(*dialogs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Home, SectionsReplyRows,
+    ::testing::Values(SectionsReplyCase{"JunkAmongSections",
+                                        {QVariantMap{},
+                                         QVariantMap{{QStringLiteral("SECTION"), QStringLiteral("Rivers")}},
+                                         QVariantMap{{QStringLiteral("SECTION"), 5}},
+                                         QVariant::fromValue(nullptr), QStringLiteral("Glaciation"),
+                                         QVariantMap{{QStringLiteral("BOARD"), QStringLiteral("AQA")}},
+                                         QVariantMap{{QStringLiteral("SECTION"), QStringLiteral("Coasts")}}},
+                                        {QStringLiteral("Rivers"), QStringLiteral("Coasts")}},
+                      SectionsReplyCase{"Empty", {}, {}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A list of junk stored by an earlier run counts as no list: the first start fetches the sections.
+TEST_F(HomeCache, StoredJunkSectionsAreFetchedAgainAtLaunch)
+{
+    files().saveData({QStringLiteral("AQA"), QString(), QString()},
+                     PellitonHomeView::OPTIONS_UPDATE_FILENAME);
+    files().saveData({QVariantMap{}, QVariantMap{{QStringLiteral("SECTION"), 5}},
+                      QVariant::fromValue(nullptr),
+                      QVariantMap{{QStringLiteral("BOARD"), QStringLiteral("AQA")}}},
+                     PellitonHomeView::CATEGORIES_FILENAME);
+    launch();
+    ASSERT_TRUE(testsupport::waitFor([&] { return home()->sectionButtons().size() == 4; }));
+    EXPECT_EQ(calls(QStringLiteral("getSectionsByBoard")).size(), 1);
+    EXPECT_FALSE(buttonTexts().contains(QStringLiteral("5")));
+    EXPECT_EQ(files().readData(PellitonHomeView::CATEGORIES_FILENAME).size(), 4);
+}
+
 // A sections list of 100 000 rows, from the server or from the stored file, shows its first rows
 // up to the documented bound; a section name of ten megabytes shows cut to the bound of names.
 struct LongListCase {

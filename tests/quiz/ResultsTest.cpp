@@ -160,6 +160,46 @@ TEST(Results, NewQuestionsComeFromTheSectionsCacheShuffled)
     EXPECT_EQ(world.controller()->score(), 0);
 }
 
+// Rows of the section's cache that are not question records never reach the retried quiz; a cache
+// of nothing else is no cache, and the quiz's own questions are asked again.
+struct NewQuestionsCase {
+    const char *name;
+    int cachedQuestions;
+    int firstIndex;
+};
+
+class NewQuestionsFromAJunkCache : public ::testing::TestWithParam<NewQuestionsCase>
+{
+};
+
+TEST_P(NewQuestionsFromAJunkCache, AreOnlyItsQuestionRecords)
+{
+    QuizWorld world(12);
+    QVariantList cached{QVariant::fromValue(nullptr), 5, QStringLiteral("str"),
+                        QVariantMap{{"QUESTION", 5}, {"ANSWER", QVariantList{1}}}};
+    for (int i = 0; i < GetParam().cachedQuestions; ++i)
+        cached.insert(1 + i, question(101 + i));
+    world.controller()->dataPersistence()->saveData(cached,
+                                                    PellitonHomeView::CATEGORY_FILENAME_PREFIX + "RiversAQA");
+    world.startQuiz();
+    playToEnd(world);
+    retry(world, 1);
+    ASSERT_NE(world.quiz(), nullptr);
+    QStringList indexes;
+    for (const QVariant &q : world.controller()->questionData())
+        indexes << q.toMap().value("INDEX").toString();
+    std::sort(indexes.begin(), indexes.end(),
+              [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    ASSERT_EQ(indexes.size(), 12);
+    EXPECT_EQ(indexes.first().toInt(), GetParam().firstIndex);
+    EXPECT_EQ(indexes.last().toInt(), GetParam().firstIndex + 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewQuestionsFromAJunkCache,
+                         ::testing::Values(NewQuestionsCase{"junkAmongQuestions", 12, 101},
+                                           NewQuestionsCase{"onlyJunk", 0, 1}),
+                         caseName<NewQuestionsCase>);
+
 struct RetryCase {
     const char *name;
     bool apple;
