@@ -4,6 +4,7 @@
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
 #include "model/HomeScreenOrientationValues.h"
+#include "model/SectionHistory.h"
 #include "platform/display/Snapshot.h"
 #include "platform/display/TextField.h"
 #include "platform/navigator/Stage.h"
@@ -24,22 +25,6 @@
 namespace {
 
 constexpr double valueStep = 20;
-
-// A stored number: whole or real, and finite. Texts, lists and the like are not numbers.
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return std::isfinite(v.toDouble());
-    default:
-        return false;
-    }
-}
 
 QString numberText(double value)
 {
@@ -127,7 +112,7 @@ void Chart::setUp()
     sa = Constants::SCALE_Average;
     _textSize = int(14 * sa);
     _title = titleFor(_fatController->sectionDisplayName());
-    buildChart(stored.isEmpty() ? QVariantList() : stored.first().toList());
+    buildChart(attemptsOf(stored));
 
     platform::TextFieldFormat format;
     format.font = QStringLiteral("Helvetica");
@@ -161,8 +146,6 @@ void Chart::buildChart(const QVariantList &attempts)
         const QVariantMap record = item.toMap();
         const QVariant attempt = record.value(QStringLiteral("Attempt"));
         const QVariant score = record.value(QStringLiteral("Score"));
-        if (!isNumber(attempt) || !isNumber(score))
-            continue;
         // Category names must differ; a repeated attempt number keeps its point under the same
         // label, told apart by invisible marks.
         QString label = numberText(attempt.toDouble());

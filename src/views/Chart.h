@@ -63,6 +63,7 @@ protected:
 
 private:
     void setUp();
+    // `attempts`: the history's records of numbers, as attemptsOf reads them.
     void buildChart(const QVariantList &attempts);
     void handleResize();
     void onOrientationChange();

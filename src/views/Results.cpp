@@ -7,6 +7,7 @@
 #include "model/FacebookShare.h"
 #include "model/QuestionRows.h"
 #include "model/ResultsMessages.h"
+#include "model/SectionHistory.h"
 #include "model/ServerText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
@@ -211,8 +212,7 @@ void Results::saveAttempt()
     if (_fatController->saveResultToGraph()) {
         DataPersistence *storage = _fatController->dataPersistence();
         const QString key = historyKey(_fatController->sectionTitle());
-        const QVariantList stored = storage->readData(key);
-        QVariantList attempts = stored.isEmpty() ? QVariantList() : stored.first().toList();
+        QVariantList attempts = attemptsOf(storage->readData(key));
         attempts.append(QVariantMap{{QStringLiteral("Attempt"), int(attempts.size()) + 1},
                                     {QStringLiteral("Score"), _fatController->resultsPercentage()}});
         storage->saveData({QVariant(attempts)}, key);

@@ -4,6 +4,7 @@
 #include "controller/PellitonFatController.h"
 #include "model/Constants.h"
 #include "model/DataPersistence.h"
+#include "model/SectionHistory.h"
 #include "model/ServerText.h"
 #include "platform/display/TextField.h"
 #include "platform/navigator/Stage.h"
@@ -62,9 +63,7 @@ QString SettingsPage::identity() const
 
 bool SettingsPage::hasAttempts(PellitonFatController *controller, const QString &sectionKey)
 {
-    const QVariantList stored = controller->dataPersistence()->readData(Results::historyKey(sectionKey));
-    return !stored.isEmpty() && stored.first().typeId() == QMetaType::QVariantList &&
-           !stored.first().toList().isEmpty();
+    return !attemptsOf(controller->dataPersistence()->readData(Results::historyKey(sectionKey))).isEmpty();
 }
 
 void SettingsPage::creationComplete()

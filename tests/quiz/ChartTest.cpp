@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"reset", QVariantList{QVariantList{}}, {}, {}, {}},
         HistoryCase{"damagedFile", std::nullopt, QByteArray("\x0a\x0b\x01\xff\xff", 5), {}, {}},
         HistoryCase{"notACollection", QVariantList{QVariantMap{{"Attempt", 1}, {"Score", 40}}}, {}, {}, {}},
+        HistoryCase{"aText", QVariantList{QStringLiteral("1, 40")}, {}, {}, {}},
         HistoryCase{"recordsOfOtherThings",
                     QVariantList{QVariantList{attempt("one", 40), attempt(2, "70"),
                                               attempt(3, QVariantList{}), QVariantMap{{"Attempt", 4}},

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/display/TextField.h"
 #include "platform/services/Analytics.h"
+#include "views/Chart.h"
 #include "views/MCQs.h"
 #include "views/MCQsHistoric.h"
 #include "views/PellitonHomeView.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -199,6 +201,67 @@ INSTANTIATE_TEST_SUITE_P(Table, NewQuestionsFromAJunkCache,
                          ::testing::Values(NewQuestionsCase{"junkAmongQuestions", 12, 101},
                                            NewQuestionsCase{"onlyJunk", 0, 1}),
                          caseName<NewQuestionsCase>);
+
+// A history whose first element is not a collection of attempt records is a history without
+// attempts, and rows that are not records are dropped: the next result is saved as a well-formed
+// collection, which the chart then draws.
+struct StoredHistoryCase {
+    const char *name;
+    QVariantList stored;
+    Attempts after;
+};
+
+class StoredHistory : public ::testing::TestWithParam<StoredHistoryCase>
+{
+};
+
+TEST_P(StoredHistory, NextResultIsSavedAndTheChartShowsIt)
+{
+    QuizWorld world(12);
+    world.controller()->dataPersistence()->saveData(GetParam().stored, history);
+    world.startQuiz();
+    playToEnd(world, {4});
+    ASSERT_NE(world.results(), nullptr);
+    EXPECT_EQ(attempts(world), GetParam().after);
+
+    QJsonArray expected;
+    for (const auto &[attempt, score] : GetParam().after)
+        expected << QJsonObject{{"Attempt", attempt}, {"Score", score}};
+    EXPECT_EQ(readWithPeer(history).toObject().value("value").toArray(), QJsonArray{expected});
+
+    QToolButton *chartButton = world.barButton(QStringLiteral("chartButton"));
+    ASSERT_NE(chartButton, nullptr);
+    chartButton->click();
+    world.settle();
+    auto *chart = qobject_cast<Chart *>(world.active());
+    ASSERT_NE(chart, nullptr);
+    QList<QPointF> points;
+    for (const auto &[attempt, score] : GetParam().after)
+        points << QPointF(points.size(), score);
+    EXPECT_EQ(chart->points(), points);
+}
+
+QVariantMap attemptRecord(const QVariant &number, const QVariant &score)
+{
+    return {{"Attempt", number}, {"Score", score}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredHistory,
+    ::testing::Values(StoredHistoryCase{"text", {QStringLiteral("not a history")}, {{1, 90}}},
+                      StoredHistoryCase{"textThenACollection",
+                                        {QStringLiteral("x"), QVariant(QVariantList{attemptRecord(1, 40)})},
+                                        {{1, 90}}},
+                      StoredHistoryCase{"record", {attemptRecord(1, 40)}, {{1, 90}}},
+                      StoredHistoryCase{"number", {7}, {{1, 90}}},
+                      StoredHistoryCase{
+                          "junkRowsInTheCollection",
+                          {QVariant(QVariantList{QVariant::fromValue(nullptr), 5, QStringLiteral("x"),
+                                                 attemptRecord(1, 40), attemptRecord("2", 50),
+                                                 QVariantMap{{"Attempt", 2}}, QVariantList{1, 2},
+                                                 attemptRecord(2, 60)})},
+                          {{1, 40}, {2, 60}, {3, 90}}}),
+    caseName<StoredHistoryCase>);
 
 struct RetryCase {
     const char *name;

@@ -63,6 +63,25 @@ TEST(SettingsPage, RowsRunFromTheLastSectionAndResetFollowsTheHistories)
     EXPECT_EQ(menu->resetButton(0)->text(), "reset");
 }
 
+// Only attempt records are recorded attempts: a history of anything else has none to reset.
+TEST(SettingsPage, HistoriesWithoutAttemptRecordsHaveNothingToReset)
+{
+    QuizWorld world;
+    DataPersistence *files = world.controller()->dataPersistence();
+    files->saveData({QStringLiteral("a text")}, "CoastsAQA_percentages");
+    files->saveData({QVariant(QVariantList{QVariant::fromValue(nullptr), 5, QStringLiteral("x"),
+                                           QVariantMap{{"Attempt", 1}}})},
+                    "RiversAQA_percentages");
+    files->saveData({QVariant(QVariantList{QStringLiteral("x"), QVariantMap{{"Attempt", 1}, {"Score", 30}}})},
+                    "GlaciationAQA_percentages");
+    SettingsPage *menu = openMenu(world, {"Glaciation", "Rivers", "Coasts"});
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->rowTitles(), QStringList({"Coasts", "Rivers", "Glaciation"}));
+    EXPECT_FALSE(menu->resetButton(0)->isEnabled()) << "a text";
+    EXPECT_FALSE(menu->resetButton(1)->isEnabled()) << "no attempt records";
+    EXPECT_TRUE(menu->resetButton(2)->isEnabled()) << "one attempt record among junk";
+}
+
 TEST(SettingsPage, ResetStoresOneEmptyCollectionForThisBoardOnlyAndDisablesItself)
 {
     QuizWorld world;
