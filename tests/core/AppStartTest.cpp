@@ -5,10 +5,14 @@
 #include "model/Constants.h"
 #include "platform/navigator/Stage.h"
 
+#include "platform/storage/PrivateStorage.h"
+
 #include "../support/TestSupport.h"
 
 #include <QProcess>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,44 @@ TEST(Application, BinaryStartsOffscreenAndQuitsCleanly)
     QThread::msleep(800);
     signalled.terminate();
     ASSERT_TRUE(signalled.waitForFinished(15000));
+    EXPECT_EQ(signalled.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(signalled.exitCode(), 0);
+}
+
+// With a FIFO in place of every file that a start reads, the binary reads each as damaged and
+// goes on: it starts, quits on time and ends on SIGTERM, as with no stored files.
+TEST(Application, BinaryStartsWithFifosInPlaceOfItsStoredFiles)
+{
+    testsupport::ScopedStorage storage;
+    for (const char *key :
+         {"OPTIONS", "MEMBER_PROFILE_FILENAME", "ZZISH_CREDENTIALS", "RATING_PROMPT_STATE", "PLCategories",
+          "CATEGORIES_UPDATE_FILENAME", "DATABASE_LASTUPDATE_FILENAME", "LAST_USED_DATE"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(platform::PrivateStorage::pathForKey(key)).constData(), 0600),
+                  0);
+    const QString binary = testsupport::binaryDir() + "/src/pelliton";
+    const auto ends = [](QProcess &app) {
+        if (app.waitForFinished(15000))
+            return true;
+        app.kill();
+        app.waitForFinished();
+        return false;
+    };
+
+    QProcess quick;
+    quick.start(binary, {"--storage", storage.path(), "--quit-after", "300"});
+    EXPECT_TRUE(ends(quick)) << "the start waits on a FIFO";
+    EXPECT_EQ(quick.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quick.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(quick.readAllStandardError());
+    EXPECT_TRUE(errors.contains("stored file OPTIONS cannot be read: a FIFO, not a regular file"))
+        << errors.toStdString();
+
+    QProcess signalled;
+    signalled.start(binary, {"--storage", storage.path()});
+    ASSERT_TRUE(signalled.waitForStarted());
+    QThread::msleep(800);
+    signalled.terminate();
+    ASSERT_TRUE(ends(signalled)) << "SIGTERM does not end the app";
     EXPECT_EQ(signalled.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(signalled.exitCode(), 0);
 }

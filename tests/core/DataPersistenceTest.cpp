@@ -20,6 +20,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using platform::PrivateStorage;
@@ -131,6 +136,145 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"value_not_a_list", QByteArray::fromHex("0a0b010b76616c7565040501")},
                       DamagedCase{"no_value_member", QByteArray::fromHex("0a0b0107666f6f040501")}),
     [](const auto &row) { return std::string(row.param.name); });
+
+namespace {
+
+// Something other than a regular file of the folder in a key's place, or a file over the bound:
+// a read takes it as damaged, with a warning that says why, and opens nothing that it names. Each
+// read runs in a child with a deadline, so that a read that waits on a FIFO or reads /dev/zero
+// without end fails here instead of stalling the suite.
+struct EntryCase {
+    const char *name;
+    // Puts the entry at `path`; `outside` is a folder out of the storage. False: cannot here.
+    std::function<bool(const QByteArray &path, const QString &outside)> place;
+    const char *why;
+    // Whether a save can put a file in its place (a rename cannot replace a directory).
+    bool saveReplaces = true;
+};
+
+// A stored list ["AQA"], readable as any key's content.
+QByteArray storedList()
+{
+    return platform::amf::encodeAmf3(
+               QVariantMap{{QStringLiteral("value"), QVariantList{QStringLiteral("AQA")}}})
+        .bytes;
+}
+
+bool linkTo(const QString &target, const QByteArray &path)
+{
+    return ::symlink(QFile::encodeName(target).constData(), path.constData()) == 0;
+}
+
+// A well-formed stored list whose one text is `length` bytes long: a file just over that size.
+bool placeLongList(const QByteArray &path, qint64 length)
+{
+    const quint32 u29 = quint32(length << 1 | 1);
+    QByteArray head = QByteArray::fromHex("0a0b010b76616c756509030106");
+    head.append(char((u29 >> 22 & 0x7f) | 0x80)).append(char((u29 >> 15 & 0x7f) | 0x80));
+    head.append(char((u29 >> 8 & 0x7f) | 0x80)).append(char(u29 & 0xff));
+    QFile file(QFile::decodeName(path));
+    // The text is a hole of zero bytes: the file takes almost no room on the disk.
+    return file.open(QIODevice::WriteOnly) && file.write(head) == head.size() &&
+           file.resize(head.size() + length) && file.seek(head.size() + length) && file.write("\x01", 1) == 1;
+}
+
+const EntryCase entryCases[] = {
+    {"fifo", [](const QByteArray &path, const QString &) { return ::mkfifo(path.constData(), 0600) == 0; },
+     "a FIFO, not a regular file"},
+    {"device",
+     [](const QByteArray &path, const QString &) {
+         return ::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+     },
+     "a device, not a regular file"},
+    {"link_to_dev_zero", [](const QByteArray &path, const QString &) { return linkTo("/dev/zero", path); },
+     "a symbolic link, not a regular file"},
+    {"directory",
+     [](const QByteArray &path, const QString &) { return ::mkdir(path.constData(), 0700) == 0; },
+     "a directory, not a regular file", false},
+    {"link_to_a_file_outside",
+     [](const QByteArray &path, const QString &outside) {
+         QFile file(QDir(outside).filePath("stored"));
+         return file.open(QIODevice::WriteOnly) && file.write(storedList()) > 0 &&
+                linkTo(file.fileName(), path);
+     },
+     "a symbolic link, not a regular file"},
+    {"link_to_a_fifo_outside",
+     [](const QByteArray &path, const QString &outside) {
+         const QString fifo = QDir(outside).filePath("fifo");
+         return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && linkTo(fifo, path);
+     },
+     "a symbolic link, not a regular file"},
+    {"over_the_bound",
+     [](const QByteArray &path, const QString &) { return placeLongList(path, PrivateStorage::MaxFileSize); },
+     "larger than 67108864 bytes"},
+};
+
+struct KeyCase {
+    const char *name;
+    const char *key;
+};
+
+const KeyCase readKeys[] = {{"options_read_at_start", "OPTIONS"},
+                            {"question_cache", "PLCategoryRiversAQA"},
+                            {"history", "RiversAQA_percentages"}};
+
+void PrintTo(const KeyCase &c, std::ostream *out)
+{
+    *out << c.key;
+}
+
+void PrintTo(const EntryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NotARegularFile : public DataPersistenceTest,
+                        public ::testing::WithParamInterface<std::tuple<KeyCase, EntryCase>>
+{
+};
+
+QString &lastWarning()
+{
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+TEST_P(NotARegularFile, ReadsAsDamagedWithAWarning)
+{
+    const auto &[key, entry] = GetParam();
+    QTemporaryDir outside;
+    if (!entry.place(QFile::encodeName(PrivateStorage::pathForKey(key.key)), outside.path()))
+        GTEST_SKIP() << "cannot make " << entry.name << " here: " << std::strerror(errno);
+    const int code = testsupport::exitCodeInChild([&] {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                lastWarning() = text;
+        });
+        if (!store.readData(key.key).isEmpty())
+            return 1;
+        return lastWarning() == QStringLiteral("stored file %1 cannot be read: %2").arg(key.key, entry.why)
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(code, 0) << (code == testsupport::ChildHung      ? "the read waits"
+                           : code == testsupport::ChildCrashed ? "the read crashed (out of memory?)"
+                           : code == 1                         ? "the read took the entry as a stored list"
+                                                               : "no warning, or another one");
+    // The save rule stands: a regular file of the folder takes the entry's place.
+    if (entry.saveReplaces) {
+        ASSERT_TRUE(store.saveData({QStringLiteral("Edexcel")}, key.key));
+        EXPECT_EQ(store.readData(key.key), QVariantList{QStringLiteral("Edexcel")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile,
+                         ::testing::Combine(::testing::ValuesIn(readKeys), ::testing::ValuesIn(entryCases)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 // A save killed at any moment leaves the old list or the new one, never a damaged or empty file.
 TEST_F(DataPersistenceTest, KilledSavesLeaveTheOldOrTheNewList)

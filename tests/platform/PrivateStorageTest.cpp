@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,41 @@ TEST(PrivateStorage, WriteReadReplaceAndMissing)
     EXPECT_EQ(PrivateStorage::read("OPTIONS").value(), QByteArray("two"));
     // No temporary file is left beside the stored one.
     EXPECT_EQ(QDir(storage.path()).entryList(QDir::Files), QStringList{"OPTIONS"});
+}
+
+// A file up to the bound reads whole; one byte more and it is damaged, and is not read.
+TEST(PrivateStorage, FilesUpToTheBoundAreRead)
+{
+    testsupport::ScopedStorage storage;
+    QFile file(PrivateStorage::pathForKey("PLCategoryRiversAQA"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(PrivateStorage::MaxFileSize));
+    file.close();
+    const std::optional<QByteArray> whole = PrivateStorage::read("PLCategoryRiversAQA");
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->size(), PrivateStorage::MaxFileSize);
+    ASSERT_TRUE(file.resize(PrivateStorage::MaxFileSize + 1));
+    EXPECT_FALSE(PrivateStorage::read("PLCategoryRiversAQA").has_value());
+    EXPECT_EQ(PrivateStorage::readFile("PLCategoryRiversAQA").status, PrivateStorage::ReadResult::Damaged);
+}
+
+// A read tells a missing file from one that is there but cannot be taken as the key's content.
+TEST(PrivateStorage, ReadTellsMissingFromDamaged)
+{
+    testsupport::ScopedStorage storage;
+    EXPECT_EQ(PrivateStorage::readFile("OPTIONS").status, PrivateStorage::ReadResult::Missing);
+    ASSERT_TRUE(PrivateStorage::write("OPTIONS", "one"));
+    const PrivateStorage::ReadResult read = PrivateStorage::readFile("OPTIONS");
+    EXPECT_EQ(read.status, PrivateStorage::ReadResult::Read);
+    EXPECT_EQ(read.bytes, QByteArray("one"));
+    ASSERT_TRUE(PrivateStorage::remove("OPTIONS"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PrivateStorage::pathForKey("OPTIONS")).constData(), 0600), 0);
+    EXPECT_EQ(PrivateStorage::readFile("OPTIONS").status, PrivateStorage::ReadResult::Damaged);
+    // A link that leads nowhere is an entry all the same: damaged, not missing.
+    ASSERT_TRUE(PrivateStorage::remove("OPTIONS"));
+    ASSERT_TRUE(QFile::link(QDir(storage.path()).filePath("nowhere"), PrivateStorage::pathForKey("OPTIONS")));
+    EXPECT_TRUE(PrivateStorage::exists("OPTIONS"));
+    EXPECT_EQ(PrivateStorage::readFile("OPTIONS").status, PrivateStorage::ReadResult::Damaged);
 }
 
 TEST(PrivateStorage, LongKeysAreShortenedDistinctly)

@@ -14,6 +14,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -48,6 +54,46 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+int exitCodeInChild(const std::function<int()> &body, int deadlineMs)
+{
+    constexpr int threw = 125;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    rlim_t size = 0;
+    if (statm.open(QIODevice::ReadOnly))
+        size = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ChildCrashed;
+    if (child == 0) {
+        const rlimit memory = {size + (rlim_t(1) << 30), size + (rlim_t(1) << 30)};
+        ::setrlimit(RLIMIT_AS, &memory);
+        // Nothing may leave the child but its exit: an exception would run the rest of the
+        // suite in it.
+        int code = threw;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    const QDeadlineTimer deadline(deadlineMs);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR)
+            return ChildCrashed;
+        if (ended == child)
+            break;
+        if (deadline.hasExpired()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return ChildHung;
+        }
+        QThread::msleep(10);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != threw ? WEXITSTATUS(status) : ChildCrashed;
 }
 
 QString sourceDir()

@@ -58,6 +58,14 @@ QList<Seed> readSeeds(const QString &target);
 // JSON, or an undefined value after a reported failure.
 QJsonValue readWithPeer(const QString &key);
 
+// Runs `body` in a child process (a fork of this one) and gives its exit code, or ChildHung when
+// it has not ended within `deadlineMs` (it is killed then) and ChildCrashed when a signal ended
+// it. The child may take 1 GiB of memory beyond what this process has, so that a call that would
+// wait or grow without end fails its test instead of stalling or flooding the machine.
+inline constexpr int ChildHung = -1;
+inline constexpr int ChildCrashed = -2;
+int exitCodeInChild(const std::function<int()> &body, int deadlineMs = 10000);
+
 // Folder of the source tree (for fixtures) and of the build tree (for built tools).
 QString sourceDir();
 QString binaryDir();

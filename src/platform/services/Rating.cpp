@@ -33,10 +33,10 @@ bool Rating::initialise()
     _events = 0;
     _firstLaunchMs = 0;
     _autoPrompt = true;
-    const std::optional<QByteArray> bytes = PrivateStorage::read(STORAGE_KEY);
-    if (!bytes)
-        return true;
-    const QJsonObject state = QJsonDocument::fromJson(*bytes).object();
+    const PrivateStorage::ReadResult stored = PrivateStorage::readFile(STORAGE_KEY);
+    if (stored.status != PrivateStorage::ReadResult::Read)
+        return stored.status == PrivateStorage::ReadResult::Missing;
+    const QJsonObject state = QJsonDocument::fromJson(stored.bytes).object();
     if (state.isEmpty())
         return false;
     _launches = qMax(0, state.value(QStringLiteral("launches")).toInt());

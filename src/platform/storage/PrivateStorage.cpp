@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/aio_abi.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -237,6 +238,98 @@ void finishPendingWriteOf(const QString &key)
         finishFile();
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("larger than %1 bytes").arg(PrivateStorage::MaxFileSize);
+}
+
+const QString symbolicLink = QStringLiteral("a symbolic link, not a regular file");
+
+// Why an entry of the folder is not taken as a stored file; empty when it can be read.
+QString unreadableKind(const struct stat &entry)
+{
+    if (S_ISREG(entry.st_mode))
+        return entry.st_size > PrivateStorage::MaxFileSize ? tooLarge() : QString();
+    if (S_ISLNK(entry.st_mode))
+        return symbolicLink;
+    if (S_ISFIFO(entry.st_mode))
+        return QStringLiteral("a FIFO, not a regular file");
+    if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode))
+        return QStringLiteral("a device, not a regular file");
+    if (S_ISDIR(entry.st_mode))
+        return QStringLiteral("a directory, not a regular file");
+    return QStringLiteral("not a regular file");
+}
+
+// Reads `fd` to its end, `expected` bytes or so; nothing when a read fails or the file grows
+// past the bound meanwhile.
+std::optional<QByteArray> readToEnd(int fd, qint64 expected, QString &problem)
+{
+    QByteArray bytes;
+    bytes.resize(qsizetype(expected) + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > PrivateStorage::MaxFileSize) {
+                problem = tooLarge();
+                return std::nullopt;
+            }
+            bytes.resize(qsizetype(qMin(PrivateStorage::MaxFileSize + 1, qint64(done) * 2)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = systemError();
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// The key's file in the folder `dir`. The entry is looked at without following a link and only a
+// regular file is opened; the open follows no link and does not wait (for a FIFO swapped in after
+// the look), and the open file is looked at again, so that a swap between the two is caught too.
+PrivateStorage::ReadResult readEntry(int dir, const QByteArray &name, QString &problem)
+{
+    const PrivateStorage::ReadResult missing;
+    const PrivateStorage::ReadResult damaged{PrivateStorage::ReadResult::Damaged, {}};
+    struct stat entry = {};
+    if (::fstatat(dir, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return missing;
+        problem = systemError();
+        return damaged;
+    }
+    if (problem = unreadableKind(entry); !problem.isEmpty())
+        return damaged;
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return missing;
+        problem = errno == ELOOP ? symbolicLink : systemError();
+        return damaged;
+    }
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &entry) != 0)
+        problem = systemError();
+    else if (problem = unreadableKind(entry); problem.isEmpty())
+        bytes = readToEnd(fd, entry.st_size, problem);
+    ::close(fd);
+    if (!bytes)
+        return damaged;
+    return {PrivateStorage::ReadResult::Read, std::move(*bytes)};
+}
+
 // The pending write is finished before the event loop handles anything, and when the
 // application ends.
 void finishBeforeEvents(QAbstractEventDispatcher *dispatcher)
@@ -300,16 +393,30 @@ QString PrivateStorage::pathForKey(const QString &key)
 bool PrivateStorage::exists(const QString &key)
 {
     finishPendingWriteOf(key);
-    return QFile::exists(pathForKey(key));
+    struct stat entry = {};
+    return ::lstat(QFile::encodeName(pathForKey(key)).constData(), &entry) == 0;
+}
+
+PrivateStorage::ReadResult PrivateStorage::readFile(const QString &key)
+{
+    finishPendingWriteOf(key);
+    const int dir = ::open(QFile::encodeName(root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {};
+    QString problem;
+    ReadResult result = readEntry(dir, QFile::encodeName(fileNameForKey(key)), problem);
+    ::close(dir);
+    if (result.status == ReadResult::Damaged)
+        qWarning("stored file %s cannot be read: %s", qPrintable(fileNameForKey(key)), qPrintable(problem));
+    return result;
 }
 
 std::optional<QByteArray> PrivateStorage::read(const QString &key)
 {
-    finishPendingWriteOf(key);
-    QFile file(pathForKey(key));
-    if (!file.open(QIODevice::ReadOnly))
+    ReadResult result = readFile(key);
+    if (result.status != ReadResult::Read)
         return std::nullopt;
-    return file.readAll();
+    return std::move(result.bytes);
 }
 
 // The new content goes to a file of its own in the folder, reaches the disk, and is renamed over

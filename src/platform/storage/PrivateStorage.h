@@ -22,8 +22,25 @@ public:
     static QString fileNameForKey(const QString &key);
     static QString pathForKey(const QString &key);
 
+    // The largest stored file that is read: four times the largest reply the network layer takes
+    // (16 MiB), which bounds every downloaded list and its stored copy. A larger file is damaged.
+    static constexpr qint64 MaxFileSize = qint64(64) << 20;
+
+    // What a read finds under a key.
+    struct ReadResult {
+        enum Status { Read, Missing, Damaged };
+        Status status = Missing;
+        QByteArray bytes; // the whole file, when Read
+    };
+
+    // Whether the folder holds an entry of any kind under `key`.
     static bool exists(const QString &key);
-    // The whole file, or nothing when it is missing or unreadable.
+    // The key's file, read whole. It is damaged, with a warning, when it cannot be read, is larger
+    // than MaxFileSize, or is not a regular file in the folder: a FIFO, device, directory or
+    // symbolic link in the key's place is not opened, so that no read waits on it, reads without
+    // end or leaves the folder.
+    static ReadResult readFile(const QString &key);
+    // The whole file, or nothing when it is missing or damaged.
     static std::optional<QByteArray> read(const QString &key);
     // Replaces the file atomically and durably: a crash or power cut mid-write leaves the old or
     // the new file, never none and never a part. A symbolic link in the key's place is replaced
