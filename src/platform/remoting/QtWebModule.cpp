@@ -7,6 +7,9 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <deque>
+#include <utility>
+
 namespace platform::remoting {
 
 namespace {
@@ -35,6 +38,9 @@ QNetworkRequest makeSafeRequest(const WebRequest &made)
     // Each redirect waits for the guard's verdict.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    // HTTP/1.1 only: there Qt's network thread stops reading while the reply's read buffer is
+    // full, which is what holds a reply to its bound as it arrives.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (made.idleTimeoutMs > 0)
         request.setTransferTimeout(made.idleTimeoutMs);
     for (const auto &[name, value] : made.headers)
@@ -42,7 +48,63 @@ QNetworkRequest makeSafeRequest(const WebRequest &made)
     return request;
 }
 
-QNetworkReply *guard(QNetworkReply *reply, const ReplyLimits &limits)
+// Takes a reply's body as it arrives and holds it to the bound. Qt's network thread reads no more
+// than the reply's small read buffer ahead of what this has taken, so a reply that passes the
+// bound ends with no more than the bound held, however fast it comes.
+class BodyReader : public QObject
+{
+public:
+    BodyReader(QNetworkReply *reply, qint64 maxBytes) : QObject(reply), _reply(reply), _maxBytes(maxBytes)
+    {
+        // A request with a body starts on a later turn, and Qt's network thread takes the read
+        // buffer's size only from a change made once it has started: make it again then.
+        reply->setReadBufferSize(readAheadBytes);
+        QMetaObject::invokeMethod(
+            this, [reply] { reply->setReadBufferSize(readAheadBytes); }, Qt::QueuedConnection);
+        connect(reply, &QIODevice::readyRead, this, &BodyReader::take);
+    }
+
+    // Takes what has arrived; false once the reply has passed the bound.
+    bool take()
+    {
+        const qint64 available = _reply->bytesAvailable();
+        if (_tooLarge || available > _maxBytes - _held) {
+            _tooLarge = true;
+            refuse(_reply, "reply too large");
+            return false;
+        }
+        if (available > 0) {
+            _parts.push_back(_reply->read(available));
+            _held += _parts.back().size();
+        }
+        return true;
+    }
+
+    // The body in one piece. It is kept in the parts it came in until then, so that growing it
+    // never copies what is held, and each part goes as soon as it is copied.
+    QByteArray body()
+    {
+        if (_parts.size() == 1)
+            return std::exchange(_parts, {}).front();
+        QByteArray whole;
+        whole.reserve(_held);
+        for (; !_parts.empty(); _parts.pop_front())
+            whole += _parts.front();
+        _held = 0;
+        return whole;
+    }
+
+private:
+    static constexpr qint64 readAheadBytes = 256 * 1024;
+
+    QNetworkReply *_reply;
+    qint64 _maxBytes;
+    std::deque<QByteArray> _parts;
+    qint64 _held = 0;
+    bool _tooLarge = false;
+};
+
+BodyReader *guard(QNetworkReply *reply, const ReplyLimits &limits)
 {
     const QUrl origin = reply->request().url();
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl &target) {
@@ -58,14 +120,10 @@ QNetworkReply *guard(QNetworkReply *reply, const ReplyLimits &limits)
         if (known && announced > maxBytes)
             refuse(reply, "reply too large");
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64) {
-                         if (received > maxBytes)
-                             refuse(reply, "reply too large");
-                     });
+    auto *reader = new BodyReader(reply, maxBytes);
     if (limits.deadlineMs > 0)
         QTimer::singleShot(limits.deadlineMs, reply, [reply] { refuse(reply, "deadline passed"); });
-    return reply;
+    return reader;
 }
 
 WebResult::Failure failureOf(QNetworkReply::NetworkError error)
@@ -90,16 +148,20 @@ WebResult::Failure failureOf(QNetworkReply::NetworkError error)
     }
 }
 
-WebResult resultOf(QNetworkReply *reply)
+WebResult resultOf(QNetworkReply *reply, BodyReader *reader)
 {
     WebResult result;
-    result.failure = failureOf(reply->error());
+    // The last bytes can come with the end; a reply that passed the bound only then is refused
+    // all the same.
+    const bool inBound = reader->take();
+    result.failure = inBound ? failureOf(reply->error()) : WebResult::Cancelled;
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (result.ok())
-        result.body = reply->readAll();
+        result.body = reader->body();
     else
         result.errorString = reply->errorString();
-    result.refusalReason = reply->property(refusalProperty).toString();
+    result.refusalReason =
+        inBound ? reply->property(refusalProperty).toString() : QStringLiteral("reply too large");
     return result;
 }
 
@@ -117,11 +179,11 @@ public:
     {
         auto *network = static_cast<QNetworkAccessManager *>(session);
         const QNetworkRequest request = makeSafeRequest(made);
-        QNetworkReply *reply =
-            guard(made.post ? network->post(request, made.body) : network->get(request), made.limits);
-        QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+        QNetworkReply *reply = made.post ? network->post(request, made.body) : network->get(request);
+        BodyReader *reader = guard(reply, made.limits);
+        QObject::connect(reply, &QNetworkReply::finished, context, [reply, reader, done = std::move(done)] {
             reply->deleteLater();
-            done(resultOf(reply));
+            done(resultOf(reply, reader));
         });
         return reply;
     }
