@@ -1,8 +1,9 @@
 // One request through the web client against a reply past the 16 MiB bound, poured over loopback
 // as fast as it is read: an endless body and chunked floods of 1 and 2 GiB, as a get and as a
-// post. Each run is a fresh process (tools/webprobe) against the flood server in this process; the
-// table at the end gives each reply's size, its result and the highest peak memory (VmHWM) of its
-// runs. Goal: every one refused with "reply too large" within the bound plus a small constant.
+// post, beside two replies within the bound. Each run is a fresh process (tools/webprobe) against
+// the flood server in this process; the table at the end gives each reply's size, its result and
+// the highest peak memory (VmHWM) of its runs. Goal: every flood refused with "reply too large",
+// its peak within the bound plus a small constant.
 #include "FloodProbe.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,11 @@ int main(int argc, char **argv)
         return 1;
     }
     server() = &flood;
+    // The first two are within the bound: what a process holds for a small reply, and for one of
+    // the whole bound.
     const Flood floods[] = {
+        {"a_within_64KiB_get", "64 KiB", 64 * 1024, false},
+        {"b_within_16MiB_get", "16 MiB", 16 * MiB, false},
         {"endless_get", "endless", 0, false},
         {"endless_post", "endless", 0, true},
         {"chunked_1GiB_get", "1 GiB", 1024 * MiB, false},

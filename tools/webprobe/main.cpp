@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     request.url = QUrl(arguments[1]);
     request.post = arguments.value(2) == QLatin1String("post");
     request.body = "probe=1";
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     platform::remoting::WebClient client;
     client.send(request, nullptr, [](const platform::remoting::WebResult &result) {
         std::printf("%s %d %lld %ld %s\n", failureName(result.failure), result.httpStatus,
