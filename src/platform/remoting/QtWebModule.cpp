@@ -7,7 +7,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include <deque>
+#include <algorithm>
 #include <utility>
 
 namespace platform::remoting {
@@ -64,43 +64,49 @@ public:
         connect(reply, &QIODevice::readyRead, this, &BodyReader::take);
     }
 
-    // Takes what has arrived; false once the reply has passed the bound.
+    // The length the reply announced, within the bound.
+    void expect(qint64 length) { _announced = length; }
+
+    // Takes what has arrived, straight into the body; false once the reply has passed the bound.
     bool take()
     {
         const qint64 available = _reply->bytesAvailable();
-        if (_tooLarge || available > _maxBytes - _held) {
+        if (_tooLarge || available > _maxBytes - _body.size()) {
             _tooLarge = true;
             refuse(_reply, "reply too large");
             return false;
         }
-        if (available > 0) {
-            _parts.push_back(_reply->read(available));
-            _held += _parts.back().size();
-        }
+        if (available <= 0)
+            return true;
+        // Room is set aside once, for the announced length or else the whole bound (a larger
+        // bound than the usual one grows in steps): a page is held only once it is written, and
+        // a body that never moves is never held twice.
+        const qint64 at = _body.size();
+        const qint64 needed = at + available;
+        if (_body.capacity() < needed)
+            _body.reserve(_announced >= needed ? _announced
+                                               : std::min(_maxBytes, std::max(MaxReplyBytes, 2 * needed)));
+        _body.resize(at + available);
+        _body.resize(at + std::max<qint64>(_reply->read(_body.data() + at, available), 0));
         return true;
     }
 
-    // The body in one piece. It is kept in the parts it came in until then, so that growing it
-    // never copies what is held, and each part goes as soon as it is copied.
     QByteArray body()
     {
-        if (_parts.size() == 1)
-            return std::exchange(_parts, {}).front();
-        QByteArray whole;
-        whole.reserve(_held);
-        for (; !_parts.empty(); _parts.pop_front())
-            whole += _parts.front();
-        _held = 0;
-        return whole;
+        // A small body gives back the room it did not use; copying it costs little.
+        if (_body.size() <= squeezeBytes)
+            _body.squeeze();
+        return std::exchange(_body, {});
     }
 
 private:
     static constexpr qint64 readAheadBytes = 256 * 1024;
+    static constexpr qint64 squeezeBytes = 1024 * 1024;
 
     QNetworkReply *_reply;
     qint64 _maxBytes;
-    std::deque<QByteArray> _parts;
-    qint64 _held = 0;
+    qint64 _announced = -1;
+    QByteArray _body;
     bool _tooLarge = false;
 };
 
@@ -114,13 +120,15 @@ BodyReader *guard(QNetworkReply *reply, const ReplyLimits &limits)
             refuse(reply, "redirect to another origin");
     });
     const qint64 maxBytes = limits.maxBytes;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+    auto *reader = new BodyReader(reply, maxBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reader, maxBytes] {
         bool known = false;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && announced > maxBytes)
             refuse(reply, "reply too large");
+        else if (known)
+            reader->expect(announced);
     });
-    auto *reader = new BodyReader(reply, maxBytes);
     if (limits.deadlineMs > 0)
         QTimer::singleShot(limits.deadlineMs, reply, [reply] { refuse(reply, "deadline passed"); });
     return reader;
