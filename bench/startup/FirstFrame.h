@@ -3,9 +3,10 @@
 // What both start-up children share: the report of their first frame and peak memory, one line
 // each on standard output ("frame <kB>", then "settled <kB>").
 
+#include "PeakMemory.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -13,21 +14,9 @@
 
 namespace startupbench {
 
-// The process's peak resident memory, in kB.
-inline long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 inline void say(const char *what)
 {
-    std::printf("%s %ld\n", what, peakKb());
+    std::printf("%s %ld\n", what, webprobe::peakKb());
     std::fflush(stdout);
 }
 

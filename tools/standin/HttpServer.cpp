@@ -4,6 +4,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace standin {
 
@@ -150,11 +153,15 @@ void HttpServer::answer(QTcpSocket *socket, const HttpResponse &response)
                       "\r\nContent-Type: " + response.contentType;
     if (!response.location.isEmpty())
         head += "\r\nLocation: " + response.location;
-    // An endless body has no length: it ends only when the connection does.
-    if (!response.endless)
+    // An endless body has no length: it ends only when the connection does. A flood is chunked.
+    if (response.flood > 0)
+        head += "\r\nTransfer-Encoding: chunked";
+    else if (!response.endless)
         head += "\r\nContent-Length: " + QByteArray::number(response.body.size());
     head += "\r\nConnection: close\r\n\r\n";
-    if (response.endless) {
+    if (response.endless || response.flood > 0) {
+        if (response.flood > 0)
+            socket->setProperty("floodLeft", response.flood);
         socket->write(head);
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { pour(socket); });
         pour(socket);
@@ -166,13 +173,28 @@ void HttpServer::answer(QTcpSocket *socket, const HttpResponse &response)
     socket->disconnectFromHost();
 }
 
-// Keeps a little data queued, so an endless body flows as fast as the client reads it while the
-// server's own memory stays small.
+// Keeps a little data queued, so an endless body or a flood flows as fast as the client reads it
+// while the server's own memory stays small.
 void HttpServer::pour(QTcpSocket *socket)
 {
     static const QByteArray chunk(64 * 1024, 'x');
-    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= 4 * chunk.size())
+        return;
+    const QVariant floodLeft = socket->property("floodLeft");
+    if (!floodLeft.isValid()) {
         socket->write(chunk);
+        return;
+    }
+    const qint64 left = floodLeft.toLongLong();
+    if (left <= 0)
+        return;
+    const qint64 size = std::min<qint64>(left, chunk.size());
+    socket->write(QByteArray::number(size, 16) + "\r\n");
+    socket->write(chunk.constData(), size);
+    socket->write(size == left ? "\r\n0\r\n\r\n" : "\r\n");
+    socket->setProperty("floodLeft", left - size);
+    if (size == left)
+        socket->disconnectFromHost();
 }
 
 void HttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, qsizetype from, int intervalMs)

@@ -30,6 +30,7 @@ struct HttpResponse {
     bool drop = false;    // close the connection without answering
     int dripMs = 0;       // send the answer one byte at a time, this long apart
     bool endless = false; // after the head, send body bytes until the client goes away
+    qint64 flood = 0;     // after the head, send this many body bytes in chunks, then end
     QByteArray location;  // a "Location" header (redirects)
 };
 

@@ -7,6 +7,9 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace platform::remoting {
 
 namespace {
@@ -35,6 +38,9 @@ QNetworkRequest makeSafeRequest(const WebRequest &made)
     // Each redirect waits for the guard's verdict.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    // HTTP/1.1 only: there Qt's network thread stops reading while the reply's read buffer is
+    // full, which is what holds a reply to its bound as it arrives.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (made.idleTimeoutMs > 0)
         request.setTransferTimeout(made.idleTimeoutMs);
     for (const auto &[name, value] : made.headers)
@@ -42,7 +48,69 @@ QNetworkRequest makeSafeRequest(const WebRequest &made)
     return request;
 }
 
-QNetworkReply *guard(QNetworkReply *reply, const ReplyLimits &limits)
+// Takes a reply's body as it arrives and holds it to the bound. Qt's network thread reads no more
+// than the reply's small read buffer ahead of what this has taken, so a reply that passes the
+// bound ends with no more than the bound held, however fast it comes.
+class BodyReader : public QObject
+{
+public:
+    BodyReader(QNetworkReply *reply, qint64 maxBytes) : QObject(reply), _reply(reply), _maxBytes(maxBytes)
+    {
+        // A request with a body starts on a later turn, and Qt's network thread takes the read
+        // buffer's size only from a change made once it has started: make it again then.
+        reply->setReadBufferSize(readAheadBytes);
+        QMetaObject::invokeMethod(
+            this, [reply] { reply->setReadBufferSize(readAheadBytes); }, Qt::QueuedConnection);
+        connect(reply, &QIODevice::readyRead, this, &BodyReader::take);
+    }
+
+    // The length the reply announced, within the bound.
+    void expect(qint64 length) { _announced = length; }
+
+    // Takes what has arrived, straight into the body; false once the reply has passed the bound.
+    bool take()
+    {
+        const qint64 available = _reply->bytesAvailable();
+        if (_tooLarge || available > _maxBytes - _body.size()) {
+            _tooLarge = true;
+            refuse(_reply, "reply too large");
+            return false;
+        }
+        if (available <= 0)
+            return true;
+        // Room is set aside once, for the announced length or else the whole bound (a larger
+        // bound than the usual one grows in steps): a page is held only once it is written, and
+        // a body that never moves is never held twice.
+        const qint64 at = _body.size();
+        const qint64 needed = at + available;
+        if (_body.capacity() < needed)
+            _body.reserve(_announced >= needed ? _announced
+                                               : std::min(_maxBytes, std::max(MaxReplyBytes, 2 * needed)));
+        _body.resize(at + available);
+        _body.resize(at + std::max<qint64>(_reply->read(_body.data() + at, available), 0));
+        return true;
+    }
+
+    QByteArray body()
+    {
+        // A small body gives back the room it did not use; copying it costs little.
+        if (_body.size() <= squeezeBytes)
+            _body.squeeze();
+        return std::exchange(_body, {});
+    }
+
+private:
+    static constexpr qint64 readAheadBytes = 256 * 1024;
+    static constexpr qint64 squeezeBytes = 1024 * 1024;
+
+    QNetworkReply *_reply;
+    qint64 _maxBytes;
+    qint64 _announced = -1;
+    QByteArray _body;
+    bool _tooLarge = false;
+};
+
+BodyReader *guard(QNetworkReply *reply, const ReplyLimits &limits)
 {
     const QUrl origin = reply->request().url();
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl &target) {
@@ -52,20 +120,18 @@ QNetworkReply *guard(QNetworkReply *reply, const ReplyLimits &limits)
             refuse(reply, "redirect to another origin");
     });
     const qint64 maxBytes = limits.maxBytes;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+    auto *reader = new BodyReader(reply, maxBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reader, maxBytes] {
         bool known = false;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && announced > maxBytes)
             refuse(reply, "reply too large");
+        else if (known)
+            reader->expect(announced);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64) {
-                         if (received > maxBytes)
-                             refuse(reply, "reply too large");
-                     });
     if (limits.deadlineMs > 0)
         QTimer::singleShot(limits.deadlineMs, reply, [reply] { refuse(reply, "deadline passed"); });
-    return reply;
+    return reader;
 }
 
 WebResult::Failure failureOf(QNetworkReply::NetworkError error)
@@ -90,16 +156,20 @@ WebResult::Failure failureOf(QNetworkReply::NetworkError error)
     }
 }
 
-WebResult resultOf(QNetworkReply *reply)
+WebResult resultOf(QNetworkReply *reply, BodyReader *reader)
 {
     WebResult result;
-    result.failure = failureOf(reply->error());
+    // The last bytes can come with the end; a reply that passed the bound only then is refused
+    // all the same.
+    const bool inBound = reader->take();
+    result.failure = inBound ? failureOf(reply->error()) : WebResult::Cancelled;
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (result.ok())
-        result.body = reply->readAll();
+        result.body = reader->body();
     else
         result.errorString = reply->errorString();
-    result.refusalReason = reply->property(refusalProperty).toString();
+    result.refusalReason =
+        inBound ? reply->property(refusalProperty).toString() : QStringLiteral("reply too large");
     return result;
 }
 
@@ -117,11 +187,11 @@ public:
     {
         auto *network = static_cast<QNetworkAccessManager *>(session);
         const QNetworkRequest request = makeSafeRequest(made);
-        QNetworkReply *reply =
-            guard(made.post ? network->post(request, made.body) : network->get(request), made.limits);
-        QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+        QNetworkReply *reply = made.post ? network->post(request, made.body) : network->get(request);
+        BodyReader *reader = guard(reply, made.limits);
+        QObject::connect(reply, &QNetworkReply::finished, context, [reply, reader, done = std::move(done)] {
             reply->deleteLater();
-            done(resultOf(reply));
+            done(resultOf(reply, reader));
         });
         return reply;
     }
