@@ -27,6 +27,8 @@ double RandomSeedKestro::random()
     _pointer = std::uint32_t((std::uint64_t(_pointer) + 1) % PIXELS);
     const double p = bmpd.getPixel32(int(_pointer % WIDTH), int(_pointer / WIDTH));
     // Never 0 (P = 0 gives about 2.3e-25) and never 1 (P = 2^32 - 1 gives 0.999999999999998).
+    // The file is built without floating-point contraction (src/CMakeLists.txt): fused into one
+    // multiply-add, this would differ in the last bit for some pixels.
     return (p * 0.999999999999998 + 1e-15) / 4294967295.0;
 }
 

@@ -44,6 +44,21 @@ platform::TabbedApplication *tabbedApplicationOf(const QWidget *view)
     return nullptr;
 }
 
+// A record member read as a number: a JSON number, or a text that holds a finite number (the
+// service sends some counts as texts); none for anything else.
+std::optional<double> numberIn(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toString().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 // The local expiry text of a time in ms since 1970 UTC; times beyond the calendar's range read as
 // its ends.
 QString expiryText(double validTo)
@@ -102,38 +117,36 @@ std::optional<QVariantList> Assignments::rowsFor(const QJsonValue &assignmentDat
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const QJsonObject record = records.at(i).toObject();
         const QJsonValue name = record.value(QStringLiteral("name"));
-        const QJsonValue validTo = record.value(QStringLiteral("validTo"));
-        const QJsonValue used = record.value(QStringLiteral("used"));
-        const QJsonValue access = record.value(QStringLiteral("access"));
+        const std::optional<double> validTo = numberIn(record.value(QStringLiteral("validTo")));
+        const std::optional<double> used = numberIn(record.value(QStringLiteral("used")));
+        const std::optional<double> access = numberIn(record.value(QStringLiteral("access")));
         const QJsonValue type = record.value(QStringLiteral("activityDefType"));
-        if (!name.isString() || !validTo.isDouble() || !used.isDouble() || !access.isDouble() ||
-            !type.isString())
+        if (!name.isString() || !validTo || !used || !access || !type.isString())
             continue;
         const QJsonValue deleted =
             record.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("deleted"));
         if (!deleted.isUndefined() && !deleted.isNull())
             continue;
 
-        bool enabled = !(used.toDouble() >= access.toDouble() && access.toDouble() != -1);
+        bool enabled = !(*used >= *access && *access != -1);
         QString expiry;
-        if (double(nowMs) >= validTo.toDouble()) {
+        if (double(nowMs) >= *validTo) {
             enabled = false;
             expiry = QStringLiteral("Expired");
         } else {
-            expiry = expiryText(validTo.toDouble());
+            expiry = expiryText(*validTo);
         }
-        const QString attempts = access.toDouble() == -1 ? QStringLiteral("Unlimited")
-                                                         : numberText(used.toDouble()) + QLatin1Char('/') +
-                                                               numberText(access.toDouble());
-        const double validFrom =
-            record.value(QStringLiteral("validFrom")).toDouble(std::numeric_limits<double>::quiet_NaN());
+        const QString attempts = *access == -1 ? QStringLiteral("Unlimited")
+                                               : numberText(*used) + QLatin1Char('/') + numberText(*access);
+        const double validFrom = numberIn(record.value(QStringLiteral("validFrom")))
+                                     .value_or(std::numeric_limits<double>::quiet_NaN());
         const QJsonValue uuid = record.value(QStringLiteral("uuid"));
         rows << QVariantMap{
             {QStringLiteral("theName"), name.toString()},
             {QStringLiteral("label"), QStringLiteral("Topic:\n") + name.toString()},
             {QStringLiteral("date"), QStringLiteral("Expires:\n") + expiry},
             {QStringLiteral("attempts"), QStringLiteral("Attempts:\n") + attempts},
-            {QStringLiteral("seed"), numberText(validFrom + used.toDouble())},
+            {QStringLiteral("seed"), numberText(validFrom + *used)},
             {QStringLiteral("but_enabled"), enabled},
             {QStringLiteral("activityID"), type.toString()},
             {QStringLiteral("uuid"), uuid.isDouble() ? numberText(uuid.toDouble()) : uuid.toString()}};

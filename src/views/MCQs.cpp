@@ -31,6 +31,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
+// The record field that answer button k holds: the right answer on button 1, then the wrong ones.
+QString answerField(int k)
+{
+    return k == 1 ? QStringLiteral("ANSWER") : QStringLiteral("WRONG_ANS_%1").arg(k - 1);
+}
+
+} // namespace
+
 MCQs::MCQs(QWidget *parent) : MCQBaseView(parent)
 {
     setObjectName(QStringLiteral("MCQs"));
@@ -164,8 +174,10 @@ void MCQs::choice0Btn_mouseUpHandler(PLButton *button)
     // The reveal's own "FIRED" events are not taps.
     if (_revealing || !_fatController)
         return;
-    if (_numberOfAttempts == 0)
+    if (_numberOfAttempts == 0) {
         _firstResponse = button->getText();
+        _firstResponseButton = button->id().toInt();
+    }
     if (button->correctAns()) {
         _fatController->setQuestionAlreadyStarted(false);
         _fatController->setQuestionNumber(_fatController->questionNumber() + 1);
@@ -202,13 +214,18 @@ void MCQs::reportAnswer(PLButton *button)
     // dashboard shows them, then the answer's score, whether it was right at once and the time.
     platform::ClassDashboard *dashboard = platform::ClassDashboard::instance();
     const QString action = dashboard->createAction(_fatController->zzishActivity());
-    RichFormatQuestion question(_record, _hasDiagram);
-    RichFormatAlternative alternatives(_record, _firstResponse);
+    // The dashboard gets the record as the server sent it, markup and length whole, not the
+    // bounded texts the page shows.
+    const QVariantMap received = _fatController->questionData().value(_questionIndex).toMap();
+    const QString firstResponse = received.value(answerField(_firstResponseButton)).toString();
+    RichFormatQuestion question(received, _hasDiagram);
+    RichFormatAlternative alternatives(received, firstResponse);
     dashboard->setActionAttributes(
         action, {{QStringLiteral("richFormatQuestion"), question.buildRichFormatQuestion()}});
     dashboard->setActionAttributes(
         action, {{QStringLiteral("richFormatAlternative"), alternatives.buildRichFormatAlternative()}});
-    RichFormatResponse response(_record, button->getText(), alternatives._responseOption, _firstResponse);
+    RichFormatResponse response(received, received.value(answerField(button->id().toInt())).toString(),
+                                alternatives._responseOption, firstResponse);
     dashboard->setActionAttributes(
         action, {{QStringLiteral("richFormatResponse"), response.buildRichFormatResponse()}});
     dashboard->setActionAttributes(action, {{QStringLiteral("question"), questionText},

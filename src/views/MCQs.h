@@ -90,6 +90,8 @@ private:
     bool _hasDiagram = false;
     int _numberOfAttempts = 0;
     QString _firstResponse;
+    // The id of the button that gave the first response.
+    int _firstResponseButton = 0;
     QTimer *questionTimer = nullptr;
     int _ticks = 0;
 };

@@ -192,10 +192,14 @@ void Results::setUp()
     _facebookButton->setVisible(!Constants::HIGH_SCHOOL);
     _twitterButton->setVisible(!Constants::HIGH_SCHOOL);
 
-    QTimer::singleShot(SNAPSHOT_DELAY_MS, this, [this] {
-        if (!_cleanedUp)
-            grabImage();
-    });
+    // The step outlives the screen: a result left within the delay still counts at its mark,
+    // with the flag as it stands then; only the picture needs the screen.
+    QTimer::singleShot(SNAPSHOT_DELAY_MS, _fatController,
+                       [controller = _fatController, screen = QPointer<Results>(this)] {
+                           if (screen && !screen->_cleanedUp)
+                               screen->grabImage();
+                           countSignificantEvent(controller);
+                       });
 
     handleResize();
     if (_fatController->doingAssignment())
@@ -238,7 +242,11 @@ void Results::grabImage()
     label->show();
     _snapshot = platform::snapshot(this, 0.5);
     delete label;
-    if (_fatController->resultsPercentage() > 50 && _fatController->significantEventAble())
+}
+
+void Results::countSignificantEvent(const PellitonFatController *controller)
+{
+    if (controller->resultsPercentage() > 50 && controller->significantEventAble())
         platform::Rating::instance()->userDidSignificantEvent();
 }
 

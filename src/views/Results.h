@@ -70,6 +70,8 @@ private:
     void saveAttempt();
     // Takes the shareable picture of the screen, marked with the edition line.
     void grabImage();
+    // A good result counts towards the rating prompt unless the chart or the review was visited.
+    static void countSignificantEvent(const PellitonFatController *controller);
     void retryChosen(int id, const QString &index);
     void goSameMCQs();
     void goNewMCQs();

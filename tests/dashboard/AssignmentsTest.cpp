@@ -120,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"kept"}},
         OddReply{
             "recordsOfTheWrongTypes",
-            reply({with(record("usedText", 0, 1), "used", "2"), with(record("nameNumber", 0, 1), "name", 5),
-                   with(record("validToText", 0, 1), "validTo", "tomorrow"), QJsonValue("not a record"),
+            reply({with(record("usedWord", 0, 1), "used", "two"), with(record("nameNumber", 0, 1), "name", 5),
+                   with(record("validToText", 0, 1), "validTo", "tomorrow"),
+                   with(record("accessEmpty", 0, 1), "access", ""), QJsonValue("not a record"),
                    record("kept", 0, 1)}),
             false,
             {"kept"}},
@@ -137,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {}}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A count or time sent as a numeric text reads as that number: the row is the one the number gives.
+struct NumericText {
+    const char *name;
+    const char *member;
+    double number;
+    const char *text;
+};
+
+class AssignmentNumericTexts : public ::testing::TestWithParam<NumericText>
+{
+};
+
+TEST_P(AssignmentNumericTexts, CountAsTheirNumbers)
+{
+    const NumericText &c = GetParam();
+    const auto fromNumber = Assignments::rowsFor(reply({with(record("T", 3, 5), c.member, c.number)}), NOW);
+    const auto fromText = Assignments::rowsFor(reply({with(record("T", 3, 5), c.member, c.text)}), NOW);
+    ASSERT_TRUE(fromNumber && fromText);
+    ASSERT_EQ(fromText->size(), 1) << "the record is listed";
+    EXPECT_EQ(*fromText, *fromNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AssignmentNumericTexts,
+                         ::testing::Values(NumericText{"used", "used", 3, "3"},
+                                           NumericText{"usedUp", "used", 5, "5"},
+                                           NumericText{"accessUnlimited", "access", -1, "-1"},
+                                           NumericText{"accessWithBlanks", "access", 4, " 4 "},
+                                           NumericText{"validTo", "validTo", 1909137900000, "1909137900000"},
+                                           NumericText{"validToPassed", "validTo", NOW, "1767225600000"},
+                                           NumericText{"validFrom", "validFrom", 4294967301, "4294967301"},
+                                           NumericText{"validFromFraction", "validFrom", 2.5, "2.5"}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 struct SeedCase {
     const char *name;

@@ -12,6 +12,24 @@ const QString PASSWORD = QStringLiteral("Revise+Pass&1=%\u00e9 ok");
 
 class ClassDashboardEndToEnd : public DashboardFixture
 {
+protected:
+    // A wrong tap on the second answer button, then the right one: the attributes of the action
+    // reported for that question.
+    QVariantMap answerWrongThenRight(MCQs *quiz)
+    {
+        dashboard->calls.clear();
+        click(quiz->answerButton(2));
+        click(quiz->answerButton(1));
+        QVariantMap attributes;
+        for (const auto &c : dashboard->calls)
+            if (c.operation == "setActionAttributes")
+                attributes.insert(c.attributes);
+        return attributes;
+    }
+    static QJsonArray payload(const QVariantMap &attributes, const char *name)
+    {
+        return QJsonDocument::fromJson(attributes.value(QLatin1String(name)).toString().toUtf8()).array();
+    }
 };
 
 TEST_F(ClassDashboardEndToEnd, JoinListPlayAndReport)
@@ -57,18 +75,9 @@ TEST_F(ClassDashboardEndToEnd, JoinListPlayAndReport)
     const QStringList before = dashboardOperations();
     EXPECT_TRUE(before.contains("createActivity"));
     EXPECT_TRUE(before.contains("startActivity"));
-    dashboard->calls.clear();
-    click(quiz->answerButton(2));
-    click(quiz->answerButton(1));
-
-    QVariantMap attributes;
-    for (const auto &c : dashboard->calls)
-        if (c.operation == "setActionAttributes")
-            attributes.insert(c.attributes);
+    const QVariantMap attributes = answerWrongThenRight(quiz);
     ASSERT_TRUE(dashboardOperations().contains("saveAction"));
-    const auto parsed = [&](const char *name) {
-        return QJsonDocument::fromJson(attributes.value(QLatin1String(name)).toString().toUtf8()).array();
-    };
+    const auto parsed = [&](const char *name) { return payload(attributes, name); };
     const QJsonArray question = parsed("richFormatQuestion");
     ASSERT_FALSE(question.isEmpty());
     EXPECT_EQ(question[0].toObject().value("value").toString(), first.value("QUESTION").toString());
@@ -85,6 +94,53 @@ TEST_F(ClassDashboardEndToEnd, JoinListPlayAndReport)
     EXPECT_NE(quiz->firstResponse(), first.value("ANSWER").toString());
     EXPECT_FALSE(attributes.value("correct").toBool());
     EXPECT_EQ(attributes.value("score").toInt(), 150);
+}
+
+// The teacher sees the question and answers as the server sent them, however the quiz bounds and
+// cleans them for its page.
+TEST_F(ClassDashboardEndToEnd, TheReportCarriesTheRecordAsReceived)
+{
+    storeLink(QStringLiteral("GEO456"));
+    launch();
+    controller()->setZzishUser(QStringLiteral("user-ada"));
+    controller()->setZzishClassCode(QStringLiteral("GEO456"));
+    const QString beyondThePage = QString(5000, QLatin1Char('m'));
+    const QString questionText =
+        QStringLiteral("<p>Which <b>river</b> landform is this? <img src=\"meander.png\"/></p>") +
+        beyondThePage;
+    const QStringList answers{QStringLiteral("A <i>meander</i> <img src=\"a.png\"/>") + beyondThePage,
+                              QStringLiteral("An <i>oxbow</i> lake <img src=\"b.png\"/>") + beyondThePage,
+                              QStringLiteral("A levee") + beyondThePage,
+                              QStringLiteral("A delta <img src=\"d.png\">")};
+    QVariantList records;
+    for (int i = 0; i < 10; ++i)
+        records << QVariantMap{{"QUESTION", questionText},
+                               {"ANSWER", answers[0]},
+                               {"WRONG_ANS_1", answers[1]},
+                               {"WRONG_ANS_2", answers[2]},
+                               {"WRONG_ANS_3", answers[3]},
+                               {"EXPLANATION", "Erosion and deposition."},
+                               {"IMAGE", ""},
+                               {"INDEX", QString::number(500 + i)}};
+    server.setReplyOverride(QStringLiteral("getQuestionsMinBySection"), records);
+    Assignments *assignments = pushAssignments();
+    ASSERT_NE(assignments, nullptr);
+    ASSERT_TRUE(waitForRows(assignments));
+    pressRow(assignments, 0);
+    MCQs *quiz = waitForView<MCQs>();
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_NE(quiz->answerButton(2)->getText(), answers[1]) << "the page shows the bounded text";
+
+    const QVariantMap attributes = answerWrongThenRight(quiz);
+    const auto html = [](const QString &text) { return QJsonObject{{"type", "html"}, {"value", text}}; };
+    EXPECT_EQ(payload(attributes, "richFormatQuestion"), QJsonArray{html(questionText)});
+    QJsonArray alternatives;
+    for (int k = 0; k < 4; ++k)
+        alternatives.append(
+            QJsonObject{{"correct", k == 0 ? "true" : "false"}, {"values", QJsonArray{html(answers[k])}}});
+    EXPECT_EQ(payload(attributes, "richFormatAlternative"), alternatives);
+    EXPECT_EQ(payload(attributes, "richFormatResponse"), QJsonArray{html(answers[1])})
+        << "the first, wrong, tap as its record holds it";
 }
 
 } // namespace

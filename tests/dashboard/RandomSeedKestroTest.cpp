@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
                                    int((4294967295ull + 1) % RandomSeedKestro::PIXELS) - 1},
                       SequenceStep{"periodIsTwoHundredThousand", 200000, [](RandomSeedKestro &) {}, 0}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Seed 229's 8877th draw reads pixel 1019449, one of the few values whose draw comes out one bit
+// higher when the product and the sum are fused into one multiply-add. The value here is that of
+// the product and the sum each rounded; every device must draw it.
+TEST(RandomSeedKestro, TheProductAndTheSumAreRoundedApart)
+{
+    RandomSeedKestro source(229);
+    double draw = 0;
+    for (int i = 0; i < 8877; ++i)
+        draw = source.random();
+    ASSERT_EQ(source.pointer(), 8877u);
+    std::ostringstream bits;
+    bits << std::hexfloat << draw;
+    EXPECT_EQ(draw, 0x1.f1c72001f1c6p-13) << "drawn: " << bits.str();
+}
 
 TEST(RandomSeedKestro, SameSeedSameSequenceAndZeroSeedFromItsFirstValue)
 {

@@ -5,6 +5,7 @@
 #include "model/DataPersistence.h"
 #include "model/EditionSettings.h"
 #include "model/FacebookShare.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/display/Snapshot.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Rating.h"
@@ -13,6 +14,7 @@
 #include "views/Results.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,10 +51,13 @@ QList<int> missing(int n)
     return out;
 }
 
+// What the user does on the results screen before the snapshot's mark.
+enum class Leave { Stay, ChartAndBack, Home, Retry, Chart, Review };
+
 struct EventCase {
     const char *name;
     int missed;
-    bool viaChart;
+    Leave leave;
     int events;
 };
 
@@ -60,31 +65,63 @@ class SignificantEvent : public ::testing::TestWithParam<EventCase>
 {
 };
 
-TEST_P(SignificantEvent, CountsAResultOverHalfOnceUnlessTheChartWasVisited)
+// A result over half counts once, at the mark, with the flag as it stands then: also when the
+// screen is gone by then, and never after the chart or the review was opened.
+TEST_P(SignificantEvent, CountsAResultOverHalfOnceUnlessTheChartOrReviewWasVisited)
 {
     const EventCase &c = GetParam();
     QuizWorld world(12);
     CountedEvents counted;
     world.startQuiz();
     playToEnd(world, missing(c.missed));
-    ASSERT_NE(world.results(), nullptr);
-    if (c.viaChart) {
+    const QPointer<Results> results = world.results();
+    ASSERT_NE(results, nullptr);
+    switch (c.leave) {
+    case Leave::Stay:
+        break;
+    case Leave::ChartAndBack:
         world.barButton("chartButton")->click();
         world.settle();
         ASSERT_NE(qobject_cast<Chart *>(world.active()), nullptr);
         world.barButton("backButton")->click();
-        world.settle();
-        ASSERT_NE(world.results(), nullptr);
+        break;
+    case Leave::Home:
+        world.barButton("homeButton")->click();
+        break;
+    case Leave::Retry:
+        social(results, "retryButton")->click();
+        world.dialogs()->close(Results::RETRY_DIALOG, 0);
+        break;
+    case Leave::Chart:
+        world.barButton("chartButton")->click();
+        break;
+    case Leave::Review:
+        world.backKey();
+        break;
     }
+    world.settle();
+    const bool stays = c.leave == Leave::Stay || c.leave == Leave::ChartAndBack;
+    if (!stays) {
+        ASSERT_TRUE(results.isNull()) << "the results screen is gone before the mark";
+    }
+    EXPECT_EQ(counted.count(), 0) << "nothing counts before the mark";
     QTest::qWait(Results::SNAPSHOT_DELAY_MS + 200);
-    EXPECT_FALSE(world.results()->snapshotImage().isNull());
+    if (stays) {
+        ASSERT_NE(world.results(), nullptr);
+        EXPECT_FALSE(world.results()->snapshotImage().isNull());
+    }
     EXPECT_EQ(counted.count(), c.events);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignificantEvent,
-                         ::testing::Values(EventCase{"fiftyIsNotOverHalf", 5, false, 0},
-                                           EventCase{"sixtyCounts", 4, false, 1},
-                                           EventCase{"hundredAfterTheChart", 0, true, 0}),
+                         ::testing::Values(EventCase{"fiftyIsNotOverHalf", 5, Leave::Stay, 0},
+                                           EventCase{"sixtyCounts", 4, Leave::Stay, 1},
+                                           EventCase{"hundredAfterTheChart", 0, Leave::ChartAndBack, 0},
+                                           EventCase{"sixtyLeftForHomeAtOnce", 4, Leave::Home, 1},
+                                           EventCase{"hundredLeftForARetryAtOnce", 0, Leave::Retry, 1},
+                                           EventCase{"fiftyLeftForHomeAtOnce", 5, Leave::Home, 0},
+                                           EventCase{"hundredLeftForTheChartAtOnce", 0, Leave::Chart, 0},
+                                           EventCase{"hundredLeftForTheReviewAtOnce", 0, Leave::Review, 0}),
                          caseName<EventCase>);
 
 TEST(ResultsSharing, TheSnapshotIsHalfTheScreenAndMarkedWithTheEditionLine)
