@@ -26,7 +26,8 @@ class Unsent : public QObject
 {
 public:
     Unsent(QObject *parent, const QObject *context, WebHandler done, QString why)
-        : QObject(parent), _context(const_cast<QObject *>(context)), _done(std::move(done)), _why(std::move(why))
+        : QObject(parent), _context(const_cast<QObject *>(context)), _done(std::move(done)),
+          _why(std::move(why))
     {
         QTimer::singleShot(0, this, [this] { deliver(WebResult::Unreachable); });
     }
@@ -42,7 +43,7 @@ public:
         WebResult result;
         result.failure = failure;
         result.errorString = QStringLiteral("the network module did not load: ") + _why;
-        done(result);
+        done(std::move(result));
     }
 
     void drop()
@@ -59,7 +60,8 @@ private:
 
 } // namespace
 
-WebClient::WebClient(QObject *parent) : QObject(parent) {}
+WebClient::WebClient(QObject *parent) : QObject(parent)
+{}
 
 WebClient::~WebClient() = default;
 
