@@ -53,9 +53,13 @@ bool nestedTooDeeply(const pugi::xml_node &root, int maxDepth)
 
 // Whether the markup holds nothing but elements and text after its XML declaration: no comment,
 // CDATA section, processing instruction or document type declaration. Then an element's text is
-// one node, and blank text that is not an element's whole content stands beside elements.
+// one node, and blank text that is not an element's whole content stands beside elements. A zero
+// byte, which the parser reads as the end (as it reads the last byte), is left to the full reading
+// too, so that a broken document is refused with the same reason.
 bool onlyElementsAndText(QByteArrayView markup)
 {
+    if (markup.contains('\0') || (markup.size() >= 2 && markup[markup.size() - 2] == '<'))
+        return false;
     qsizetype from = 0;
     if (markup.startsWith("<?xml")) {
         from = markup.indexOf("?>");
