@@ -117,4 +117,16 @@ TEST(XmlParseTest, KeptWhiteSpaceStaysAsWritten)
     EXPECT_FALSE(parse(QStringLiteral("<v/>tail"), 100, platform::xml::TextSpace::Keep).ok);
 }
 
+TEST(XmlParseTest, ContentWhiteSpaceIsKeptAndBlanksBesideElementsMayGo)
+{
+    using platform::xml::TextSpace;
+    EXPECT_EQ(parse(QStringLiteral("<v>\n <s>  a  </s><e> </e>\n</v>"), 100, TextSpace::KeepContent)
+                  .root.toMarkup(),
+              QStringLiteral("<v><s>  a  </s><e> </e></v>"));
+    // Beside a CDATA section or a comment, blanks are an element's text as much as the rest.
+    EXPECT_EQ(parse(QStringLiteral("<v> <![CDATA[x]]> <!-- c --> </v>"), 100, TextSpace::KeepContent)
+                  .root.textContent(),
+              QStringLiteral(" x  "));
+}
+
 } // namespace

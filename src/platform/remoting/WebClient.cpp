@@ -42,7 +42,7 @@ public:
         WebResult result;
         result.failure = failure;
         result.errorString = QStringLiteral("the network module did not load: ") + _why;
-        done(result);
+        done(std::move(result));
     }
 
     void drop()

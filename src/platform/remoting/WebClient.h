@@ -52,7 +52,8 @@ struct WebResult {
     bool ok() const { return failure == None; }
 };
 
-using WebHandler = std::function<void(const WebResult &)>;
+// The result is handed over, so that a handler can keep its body without copying it.
+using WebHandler = std::function<void(WebResult)>;
 
 // The HTTP client every web request of the application goes through. The network stack lives in a
 // module of its own, loaded at the first request, so that a start-up, which sends none before the

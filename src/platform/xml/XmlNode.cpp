@@ -1,6 +1,6 @@
 #include "platform/xml/XmlNode.h"
 
-#include <pugixml.hpp>
+#include "platform/xml/XmlDocument.h"
 
 namespace platform::xml {
 
@@ -81,46 +81,35 @@ void appendMarkup(const XmlNode &node, QString &out)
     out += QStringLiteral("</") + node.qualifiedName + QLatin1Char('>');
 }
 
-struct Converter {
-    int maxDepth;
-    TextSpace space;
-    QString error;
-
-    bool convert(const pugi::xml_node &from, XmlNode &to, int depth)
-    {
-        if (depth > maxDepth) {
-            error = QStringLiteral("markup nested deeper than %1 elements").arg(maxDepth);
-            return false;
+// The markup's depth was checked when it was read, which bounds the recursion.
+void convert(const pugi::xml_node &from, XmlNode &to, TextSpace space)
+{
+    to.kind = XmlNode::Kind::Element;
+    to.qualifiedName = QString::fromUtf8(from.name());
+    to.name = localName(to.qualifiedName);
+    for (const pugi::xml_attribute &a : from.attributes())
+        to.attributes.emplace_back(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
+    for (const pugi::xml_node &child : from.children()) {
+        switch (child.type()) {
+        case pugi::node_element: {
+            XmlNode element;
+            convert(child, element, space);
+            to.children.push_back(std::move(element));
+            break;
         }
-        to.kind = XmlNode::Kind::Element;
-        to.qualifiedName = QString::fromUtf8(from.name());
-        to.name = localName(to.qualifiedName);
-        for (const pugi::xml_attribute &a : from.attributes())
-            to.attributes.emplace_back(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
-        for (const pugi::xml_node &child : from.children()) {
-            switch (child.type()) {
-            case pugi::node_element: {
-                XmlNode element;
-                if (!convert(child, element, depth + 1))
-                    return false;
-                to.children.push_back(std::move(element));
-                break;
-            }
-            case pugi::node_pcdata:
-            case pugi::node_cdata: {
-                const QString raw = QString::fromUtf8(child.value());
-                const QString text = space == TextSpace::Keep ? raw : trimXmlSpace(raw);
-                if (!text.isEmpty())
-                    to.children.push_back(XmlNode::textNode(text));
-                break;
-            }
-            default:
-                break;
-            }
+        case pugi::node_pcdata:
+        case pugi::node_cdata: {
+            const QString raw = QString::fromUtf8(child.value());
+            const QString text = space == TextSpace::Trim ? trimXmlSpace(raw) : raw;
+            if (!text.isEmpty())
+                to.children.push_back(XmlNode::textNode(text));
+            break;
         }
-        return true;
+        default:
+            break;
+        }
     }
-};
+}
 
 } // namespace
 
@@ -194,53 +183,13 @@ XmlNode XmlNode::textNode(const QString &content)
 XmlResult parse(const QString &markup, int maxDepth, TextSpace space)
 {
     XmlResult result;
-    const QByteArray bytes = markup.toUtf8();
+    QByteArray bytes = markup.toUtf8();
     pugi::xml_document doc;
-    // parse_doctype keeps a declaration, and parse_fragment text outside the element, as nodes so
-    // that both can be refused below.
-    unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
-    if (space == TextSpace::Keep)
-        options |= pugi::parse_ws_pcdata;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.constData(), std::size_t(bytes.size()), options, pugi::encoding_utf8);
-    if (!parsed) {
-        result.error =
-            QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset);
+    const pugi::xml_node root =
+        parseInPlace(doc, bytes.data(), std::size_t(bytes.size()), maxDepth, space, result.error);
+    if (!root)
         return result;
-    }
-    pugi::xml_node root;
-    for (const pugi::xml_node &top : doc.children()) {
-        switch (top.type()) {
-        case pugi::node_element:
-            if (root) {
-                result.error = QStringLiteral("more than one top-level element");
-                return result;
-            }
-            root = top;
-            break;
-        case pugi::node_doctype:
-            result.error = QStringLiteral("document type declarations are not accepted");
-            return result;
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
-            if (!trimXmlSpace(QString::fromUtf8(top.value())).isEmpty()) {
-                result.error = QStringLiteral("text outside the top-level element");
-                return result;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (!root) {
-        result.error = QStringLiteral("no element found");
-        return result;
-    }
-    Converter converter{maxDepth, space, {}};
-    if (!converter.convert(root, result.root, 1)) {
-        result.error = converter.error;
-        return result;
-    }
+    convert(root, result.root, space);
     result.ok = true;
     return result;
 }

@@ -53,8 +53,10 @@ bool isXmlSpace(QChar c);
 QString trimXmlSpace(const QString &text);
 
 // What happens to the white space of text nodes: trimmed (and the node dropped when nothing is
-// left), or kept as written, for formats where a value's blanks are data.
-enum class TextSpace { Trim, Keep };
+// left), or kept as written, for formats where a value's blanks are data. KeepContent keeps it as
+// Keep does for a reader that ignores blank text beside elements, which may then be left out (a
+// tree with fewer nodes).
+enum class TextSpace { Trim, Keep, KeepContent };
 
 // Reads one document whose only top-level node is an element. Text nodes are trimmed of XML white
 // space and dropped when nothing is left, unless `space` keeps them; comments and processing

@@ -1,5 +1,6 @@
 #include "platform/xmlrpc/XmlRpc.h"
 
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform::xmlrpc {
@@ -20,7 +22,7 @@ namespace {
 
 using platform::xml::isXmlSpace;
 
-bool isBlank(const QString &text)
+bool isBlankText(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), isXmlSpace);
 }
@@ -198,49 +200,83 @@ struct Encoder : FirstError {
 
 // ---- reading
 
-// The element children of `node`; false when it also holds text other than blanks.
-bool elementsOnly(const XmlNode &node, std::vector<const XmlNode *> &out)
+using pugi::xml_node;
+
+bool isElement(const xml_node &node)
 {
-    for (const XmlNode &child : node.children) {
-        if (child.isElement())
-            out.push_back(&child);
-        else if (!isBlank(child.text))
-            return false;
-    }
-    return true;
+    return node.type() == pugi::node_element;
 }
+
+bool isText(const xml_node &node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Element names are compared without their prefix.
+bool named(const xml_node &node, const char *name)
+{
+    return std::strcmp(platform::xml::localName(node.name()), name) == 0;
+}
+
+// The element children of a node: how many, the first two, and whether text other than blanks
+// stands beside them.
+struct Elements {
+    int count = 0;
+    xml_node first;
+    xml_node second;
+    bool text = false;
+
+    explicit Elements(const xml_node &node)
+    {
+        for (xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (isElement(child)) {
+                if (count == 0)
+                    first = child;
+                else if (count == 1)
+                    second = child;
+                ++count;
+            } else if (isText(child) && !platform::xml::isBlank(child.value())) {
+                text = true;
+            }
+        }
+    }
+    bool only(const char *name) const { return !text && count == 1 && named(first, name); }
+};
 
 // The joined text of a node that holds only text.
-bool textOnly(const XmlNode &node, QString &out)
+bool textOnly(const xml_node &node, QString &out)
 {
-    for (const XmlNode &child : node.children) {
-        if (child.isElement())
+    for (xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (isElement(child))
             return false;
-        out += child.text;
+        if (isText(child))
+            out += QString::fromUtf8(child.value());
     }
     return true;
 }
 
+// Builds the values straight from the parsed tree. Each converted array item and struct member
+// is removed from the tree at once, so that the tree's memory goes back as the values grow.
 struct Decoder : FirstError {
     // `node` is a <value> element.
-    bool value(const XmlNode &node, QVariant &out)
+    bool value(const xml_node &node, QVariant &out)
     {
-        std::vector<const XmlNode *> typed;
-        if (!elementsOnly(node, typed)) {
+        const Elements typed(node);
+        if (typed.text) {
             // Text beside an element, or text alone: only the latter is a (string) value.
             QString text;
             if (!textOnly(node, text))
                 return fail(QStringLiteral("a value holds both text and elements"));
             return untyped(text, out);
         }
-        if (typed.empty()) {
+        if (typed.count == 0) {
             QString text;
             textOnly(node, text);
             return untyped(text, out);
         }
-        if (typed.size() > 1)
+        if (typed.count > 1)
             return fail(QStringLiteral("a value holds more than one element"));
-        return typedValue(*typed.front(), out);
+        return typedValue(typed.first, out);
     }
 
     // A value without a type element is a string.
@@ -252,13 +288,14 @@ struct Decoder : FirstError {
         return true;
     }
 
-    bool typedValue(const XmlNode &node, QVariant &out)
+    bool typedValue(const xml_node &node, QVariant &out)
     {
-        const QString &type = node.name;
-        if (type == QLatin1String("struct"))
+        const char *typeName = platform::xml::localName(node.name());
+        if (std::strcmp(typeName, "struct") == 0)
             return structValue(node, out);
-        if (type == QLatin1String("array"))
+        if (std::strcmp(typeName, "array") == 0)
             return arrayValue(node, out);
+        const QString type = QString::fromUtf8(typeName);
         QString text;
         if (!textOnly(node, text))
             return fail(QStringLiteral("<%1> holds elements").arg(type));
@@ -269,7 +306,7 @@ struct Decoder : FirstError {
             return true;
         }
         if (type == QLatin1String("nil")) {
-            if (!isBlank(text))
+            if (!isBlankText(text))
                 return fail(QStringLiteral("<nil> holds text"));
             out = QVariant::fromValue(nullptr);
             return true;
@@ -320,69 +357,77 @@ struct Decoder : FirstError {
         return fail(QStringLiteral("unknown value type <%1>").arg(type.left(40)));
     }
 
-    bool structValue(const XmlNode &node, QVariant &out)
+    bool structValue(xml_node node, QVariant &out)
     {
-        std::vector<const XmlNode *> members;
-        if (!elementsOnly(node, members))
+        if (Elements(node).text)
             return fail(QStringLiteral("<struct> holds text"));
         QVariantMap map;
-        for (const XmlNode *member : members) {
-            std::vector<const XmlNode *> parts;
-            if (member->name != QLatin1String("member") || !elementsOnly(*member, parts) || parts.size() != 2)
-                return fail(QStringLiteral("a <struct> member is not a name and a value"));
-            const XmlNode *name = parts[0]->name == QLatin1String("name") ? parts[0] : parts[1];
-            const XmlNode *memberValue = parts[0]->name == QLatin1String("name") ? parts[1] : parts[0];
-            QString key;
-            if (name->name != QLatin1String("name") || memberValue->name != QLatin1String("value") ||
-                !textOnly(*name, key))
-                return fail(QStringLiteral("a <struct> member is not a name and a value"));
-            if (!carriableInXml(key))
-                return fail(QStringLiteral("a member name holds a character that XML cannot carry"));
-            QVariant item;
-            if (!value(*memberValue, item))
-                return false;
-            map.insert(key, item);
+        for (xml_node member = node.first_child(); member;) {
+            const xml_node next = member.next_sibling();
+            if (isElement(member)) {
+                const Elements parts(member);
+                if (!named(member, "member") || parts.text || parts.count != 2)
+                    return fail(QStringLiteral("a <struct> member is not a name and a value"));
+                const bool nameFirst = named(parts.first, "name");
+                const xml_node name = nameFirst ? parts.first : parts.second;
+                const xml_node memberValue = nameFirst ? parts.second : parts.first;
+                QString key;
+                if (!named(name, "name") || !named(memberValue, "value") || !textOnly(name, key))
+                    return fail(QStringLiteral("a <struct> member is not a name and a value"));
+                if (!carriableInXml(key))
+                    return fail(QStringLiteral("a member name holds a character that XML cannot carry"));
+                QVariant item;
+                if (!value(memberValue, item))
+                    return false;
+                map.insert(key, item);
+            }
+            node.remove_child(member);
+            member = next;
         }
         out = map;
         return true;
     }
 
-    bool arrayValue(const XmlNode &node, QVariant &out)
+    bool arrayValue(const xml_node &node, QVariant &out)
     {
-        std::vector<const XmlNode *> data;
-        if (!elementsOnly(node, data) || data.size() != 1 || data[0]->name != QLatin1String("data"))
+        const Elements wrapper(node);
+        if (!wrapper.only("data"))
             return fail(QStringLiteral("<array> does not hold one <data>"));
-        std::vector<const XmlNode *> items;
-        if (!elementsOnly(*data[0], items))
+        xml_node data = wrapper.first;
+        const Elements items(data);
+        if (items.text)
             return fail(QStringLiteral("<data> holds text"));
         QVariantList list;
-        list.reserve(qsizetype(items.size()));
-        for (const XmlNode *item : items) {
-            QVariant v;
-            if (item->name != QLatin1String("value"))
-                return fail(QStringLiteral("<data> holds something other than values"));
-            if (!value(*item, v))
-                return false;
-            list.append(v);
+        list.reserve(items.count);
+        for (xml_node item = data.first_child(); item;) {
+            const xml_node next = item.next_sibling();
+            if (isElement(item)) {
+                if (!named(item, "value"))
+                    return fail(QStringLiteral("<data> holds something other than values"));
+                QVariant v;
+                if (!value(item, v))
+                    return false;
+                list.append(std::move(v));
+            }
+            data.remove_child(item);
+            item = next;
         }
         out = list;
         return true;
     }
 
-    // The one <value> inside `node`.
-    const XmlNode *onlyValue(const XmlNode &node)
+    // The one <value> inside `node`, or a null node.
+    static xml_node onlyValue(const xml_node &node)
     {
-        std::vector<const XmlNode *> children;
-        if (!elementsOnly(node, children) || children.size() != 1 ||
-            children[0]->name != QLatin1String("value"))
-            return nullptr;
-        return children[0];
+        const Elements children(node);
+        return children.only("value") ? children.first : xml_node();
     }
 };
 
-// The body as text: by its byte-order mark, else by the encoding its XML declaration names, else
-// as UTF-8; nothing for an encoding that cannot be read.
-std::optional<QString> bodyText(QByteArrayView body)
+// The body as UTF-8 in bytes of its own, and where its markup starts (after a byte-order mark):
+// by its byte-order mark, else by the encoding its XML declaration names, else as UTF-8; nothing
+// for an encoding that cannot be read. A UTF-8 body is kept as it is.
+std::optional<std::pair<QByteArray, qsizetype>> utf8Body(QByteArray body)
 {
     std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(body);
     if (!encoding) {
@@ -396,8 +441,12 @@ std::optional<QString> bodyText(QByteArrayView body)
                 return std::nullopt;
         }
     }
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return QString(decoder.decode(body));
+    if (encoding.value_or(QStringConverter::Utf8) == QStringConverter::Utf8) {
+        const qsizetype mark = body.startsWith("\xef\xbb\xbf") ? 3 : 0;
+        return std::pair(std::move(body), mark);
+    }
+    QStringDecoder decoder(*encoding);
+    return std::pair(QString(decoder.decode(body)).toUtf8(), qsizetype(0));
 }
 
 } // namespace
@@ -458,36 +507,42 @@ EncodeResult encodeCall(const QString &methodName, const QVariantList &params)
 
 Response decodeResponse(QByteArrayView body)
 {
+    return decodeResponseInPlace(body.toByteArray());
+}
+
+Response decodeResponseInPlace(QByteArray body)
+{
     Response response;
-    const std::optional<QString> markup = bodyText(body);
+    std::optional<std::pair<QByteArray, qsizetype>> markup = utf8Body(std::move(body));
     if (!markup) {
         response.error = QStringLiteral("the body's character encoding is not supported");
         return response;
     }
-    const platform::xml::XmlResult read =
-        platform::xml::parse(*markup, MaxDepth, platform::xml::TextSpace::Keep);
-    if (!read.ok) {
-        response.error = QStringLiteral("not XML: ") + read.error;
+    auto &[bytes, start] = *markup;
+    pugi::xml_document document;
+    QString why;
+    const xml_node root =
+        platform::xml::parseInPlace(document, bytes.data() + start, std::size_t(bytes.size() - start),
+                                    MaxDepth, platform::xml::TextSpace::KeepContent, why);
+    if (!root) {
+        response.error = QStringLiteral("not XML: ") + why;
         return response;
     }
     Decoder decoder;
-    std::vector<const XmlNode *> parts;
-    if (read.root.name != QLatin1String("methodResponse") || !elementsOnly(read.root, parts) ||
-        parts.size() != 1) {
+    const Elements parts(root);
+    if (!named(root, "methodResponse") || parts.text || parts.count != 1) {
         response.error = QStringLiteral("not a <methodResponse> with one part");
         return response;
     }
-    const XmlNode &part = *parts[0];
-    if (part.name == QLatin1String("params")) {
-        std::vector<const XmlNode *> params;
-        const XmlNode *v = nullptr;
-        if (elementsOnly(part, params) && params.size() == 1 && params[0]->name == QLatin1String("param"))
-            v = decoder.onlyValue(*params[0]);
+    const xml_node part = parts.first;
+    if (named(part, "params")) {
+        const Elements params(part);
+        const xml_node v = params.only("param") ? Decoder::onlyValue(params.first) : xml_node();
         if (!v) {
             response.error = QStringLiteral("<params> does not hold one value");
             return response;
         }
-        if (!decoder.value(*v, response.value)) {
+        if (!decoder.value(v, response.value)) {
             response.value.clear();
             response.error = decoder.error;
             return response;
@@ -495,10 +550,10 @@ Response decodeResponse(QByteArrayView body)
         response.kind = Response::Result;
         return response;
     }
-    if (part.name == QLatin1String("fault")) {
-        const XmlNode *v = decoder.onlyValue(part);
+    if (named(part, "fault")) {
+        const xml_node v = Decoder::onlyValue(part);
         QVariant decoded;
-        if (!v || !decoder.value(*v, decoded) || decoded.typeId() != QMetaType::QVariantMap) {
+        if (!v || !decoder.value(v, decoded) || decoded.typeId() != QMetaType::QVariantMap) {
             response.error = QStringLiteral("<fault> does not hold a struct");
             return response;
         }

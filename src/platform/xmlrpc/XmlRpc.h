@@ -66,6 +66,9 @@ struct Response {
 // deeper than `MaxDepth` elements, is Malformed. Never throws.
 inline constexpr int MaxDepth = 200;
 Response decodeResponse(QByteArrayView body);
+// The same, reading a UTF-8 body in its own bytes, which it changes: the body is not copied when
+// the caller hands over its only reference (std::move).
+Response decodeResponseInPlace(QByteArray body);
 
 } // namespace platform::xmlrpc
 

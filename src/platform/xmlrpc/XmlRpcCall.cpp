@@ -44,10 +44,11 @@ void XmlRpcCall::call(const QString &methodName, const QVariantList &params)
     request.body = encoded.bytes;
     request.headers = {{"Content-Type", "text/xml"}};
     request.idleTimeoutMs = _timeoutMs;
-    _reply = _web->send(request, this, [this](const platform::remoting::WebResult &reply) { finish(reply); });
+    _reply =
+        _web->send(request, this, [this](platform::remoting::WebResult reply) { finish(std::move(reply)); });
 }
 
-void XmlRpcCall::finish(const platform::remoting::WebResult &reply)
+void XmlRpcCall::finish(platform::remoting::WebResult reply)
 {
     using platform::remoting::WebResult;
     _reply = nullptr;
@@ -67,7 +68,8 @@ void XmlRpcCall::finish(const platform::remoting::WebResult &reply)
                                      : reply.errorString);
         return;
     }
-    const Response response = decodeResponse(reply.body);
+    // The body is read in its own bytes: the reply hands over its only reference.
+    const Response response = decodeResponseInPlace(std::move(reply.body));
     if (response.kind == Response::Malformed) {
         emit failed(QStringLiteral("the reply is not an XML-RPC response (%1)").arg(response.error));
         return;

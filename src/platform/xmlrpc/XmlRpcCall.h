@@ -47,7 +47,7 @@ signals:
     void failed(const QString &message);
 
 private:
-    void finish(const platform::remoting::WebResult &reply);
+    void finish(platform::remoting::WebResult reply);
     void failLater(const QString &message);
 
     platform::remoting::WebClient *_web = nullptr;
