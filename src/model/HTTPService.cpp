@@ -7,6 +7,7 @@
 #include "model/EditionSettings.h"
 #include "model/PastPaperLoader.h"
 #include "model/QuestionRows.h"
+#include "model/ServerText.h"
 #include "model/UserProfileFactory.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/dialogs/Dialogs.h"
@@ -397,14 +398,14 @@ void HTTPService::registrationReply(const QByteArray &body)
         dispatchEvent(REG_SUCCESS);
         platform::Dialogs::instance()->showAlert(
             REG_SUCCESS_DIALOG, QStringLiteral("Welcome to the community!"),
-            QStringLiteral("Greetings ") + rest +
+            QStringLiteral("Greetings ") + ServerText::name(rest) +
                 QStringLiteral(
                     ", you are now a member of Pelliton, you will receive an email confirmation with "
                     "your details. Please login and start revising!"));
     } else if (code == QLatin1String("XXX3")) {
         dispatchEvent(REG_ERROR);
         platform::Dialogs::instance()->showAlert(REG_ERROR_DIALOG, QStringLiteral("Subscription Error"),
-                                                 rest);
+                                                 ServerText::cut(rest, ServerText::MAX_DIALOG_MESSAGE));
     }
 }
 

@@ -15,6 +15,8 @@ public:
     // Each of the four answers.
     static constexpr qsizetype MAX_ANSWER = 1000;
     static constexpr qsizetype MAX_EXPLANATION = 4000;
+    // A message of the web site's that a dialog shows (a registration's refusal).
+    static constexpr qsizetype MAX_DIALOG_MESSAGE = 1000;
     // Rows shown in one list (sections, chart menu, papers); a longer list shows its first rows.
     static constexpr qsizetype MAX_ROWS = 1000;
 

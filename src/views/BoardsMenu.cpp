@@ -338,7 +338,9 @@ void BoardsMenu::paperLoaded()
         return;
     _busy->hide();
     _paperView->setGeometry(paperRect());
-    _paperView->show();
+    // A paper that arrives while another tab is shown waits hidden for its own tab: over that
+    // tab's screen and tab bar it would leave no way back.
+    _paperView->setVisible(ownTabShown());
     _paperView->raise();
     _paperShown = true;
     _closeButton->show();
@@ -390,6 +392,12 @@ void BoardsMenu::tabChanged(int index)
     // The paper lies on the stage, over every tab: it shows only with its own.
     if (_paperView && _paperShown)
         _paperView->setVisible(index == _tabIndex);
+}
+
+bool BoardsMenu::ownTabShown() const
+{
+    const platform::TabbedApplication *app = tabbedApplication();
+    return !app || app->selectedIndex() == _tabIndex;
 }
 
 void BoardsMenu::handleResize()

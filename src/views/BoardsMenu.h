@@ -93,6 +93,7 @@ private:
     void paperFailed();
     void handleResize();
     void tabChanged(int index);
+    bool ownTabShown() const;
     std::shared_ptr<CollectionOfBoardPapers> storedCollection(const QString &board) const;
     std::shared_ptr<CollectionOfBoardPapers> controllerCollection(const QString &board) const;
     platform::TabbedApplication *tabbedApplication() const;

@@ -5,8 +5,54 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
+
+// Draws the chart from a bitmap of the whole view, made at the first paint after each change of
+// the chart or of the view's size. A paint of part of the view (as when the view slides in,
+// showing a strip at a time) then shows the whole of every piece in it: Qt Charts gives the dots
+// of a lone point no area of their own, so a strip that misses the point itself would leave the
+// rest of its dot unpainted. A scaled picture (a snapshot) is drawn afresh at its scale.
+class ChartBitmapView : public QChartView
+{
+public:
+    ChartBitmapView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
+    {
+        connect(scene(), &QGraphicsScene::changed, this, [this] {
+            _bitmap = QPixmap();
+            viewport()->update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(viewport());
+        if (painter.deviceTransform().type() > QTransform::TxTranslate) {
+            painter.end();
+            QChartView::paintEvent(event);
+            return;
+        }
+        const qreal ratio = viewport()->devicePixelRatioF();
+        const QSize pixels = (QSizeF(viewport()->size()) * ratio).toSize();
+        if (_bitmap.size() != pixels) {
+            _bitmap = QPixmap(pixels);
+            _bitmap.setDevicePixelRatio(ratio);
+            _bitmap.fill(viewport()->palette().color(viewport()->backgroundRole()));
+            QPainter into(&_bitmap);
+            into.setRenderHints(renderHints());
+            render(&into, QRectF(), viewport()->rect());
+        }
+        for (const QRect &r : event->region())
+            painter.drawPixmap(r, _bitmap, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+
+private:
+    QPixmap _bitmap;
+};
 
 QChart *chartOf(const QWidget *view)
 {
@@ -47,10 +93,8 @@ QWidget *ChartViewPlugin::makeView(const ChartDrawing &drawing, QWidget *parent)
     categories->setLabelsFont(drawing.labelFont);
     values->setLabelsFont(drawing.labelFont);
     chart->setMargins(QMargins(0, 0, 0, 0));
-    // Drawn once into a bitmap; it is redrawn only when its size changes.
-    chart->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 
-    auto *view = new QChartView(chart, parent);
+    auto *view = new ChartBitmapView(chart, parent);
     view->setObjectName(QStringLiteral("chartView"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);

@@ -5,8 +5,35 @@
 #include "model/UserProfile.h"
 #include "views/PellitonHomeView.h"
 
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+// Takes, while it lives, the addresses that Qt would hand to the desktop's opener.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+
+    const QStringList schemes = {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+                                 QStringLiteral("mailto")};
+    QList<QUrl> opened;
+};
 
 namespace {
 
@@ -249,6 +276,123 @@ INSTANTIATE_TEST_SUITE_P(
         RegistrationCase{"OtherCode", "oddcode", nullptr, -1, "", QString()}),
     [](const auto &row) { return std::string(row.param.name); });
 
+QString repeatedTo(const QString &piece, qsizetype size)
+{
+    QString out;
+    while (out.size() < size)
+        out += piece;
+    return out.left(size);
+}
+
+const QString LONG_REFUSAL =
+    repeatedTo(QStringLiteral("Sorry, <b>that</b> name is taken. "), 2 * 1024 * 1024);
+const QString LONG_NAME = repeatedTo(QStringLiteral("<b>Ann</b><img src='x.png'> "), 200 * 1024);
+const QString LINK_REFUSAL = QStringLiteral("<a href='file:///etc/passwd'>here</a>");
+
+// A registration reply and the message that its dialog shows.
+struct ReplyCase {
+    const char *name;
+    QByteArray reply;
+    int dialogId;
+    QString message;
+    friend void PrintTo(const ReplyCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const ReplyCase LINK_REPLY{"refusalWithALink", "XXX3" + LINK_REFUSAL.toUtf8(), 68, LINK_REFUSAL};
+const ReplyCase LONG_REFUSAL_REPLY{"refusalOf2MB", "XXX3" + LONG_REFUSAL.toUtf8(), 68,
+                                   LONG_REFUSAL.left(1000)};
+const ReplyCase LONG_NAME_REPLY{
+    "greetingOfA200KBName", "XXX2" + LONG_NAME.toUtf8(), 69,
+    QStringLiteral("Greetings ") + LONG_NAME.left(200) +
+        QStringLiteral(", you are now a member of Pelliton, you will receive an email confirmation with your "
+                       "details. Please login and start revising!")};
+
+class RegistrationReply : public WebRequests, public ::testing::WithParamInterface<ReplyCase>
+{
+protected:
+    void answerAndRegister(const QByteArray &reply)
+    {
+        server.setReplyOverride(QStringLiteral("registerNewUser4.php"), reply);
+        service->emailSubscribeCall(QStringLiteral("Student"), QStringLiteral("Ann"),
+                                    QStringLiteral("ann@example.org"), QStringLiteral("S"),
+                                    QStringLiteral("ann"), QStringLiteral("pw"));
+    }
+};
+
+// A long text from the web site is cut to its bound before the dialog gets it.
+TEST_P(RegistrationReply, TheDialogGetsTheTextCutToItsBound)
+{
+    const ReplyCase &c = GetParam();
+    answerAndRegister(c.reply);
+    ASSERT_TRUE(waitForEvents(1));
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].id, c.dialogId);
+    EXPECT_EQ(dialogs->shown[0].message.size(), c.message.size());
+    EXPECT_TRUE(dialogs->shown[0].message == c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, RegistrationReply, ::testing::Values(LONG_REFUSAL_REPLY, LONG_NAME_REPLY),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+class DesktopRegistrationReply : public RegistrationReply
+{
+protected:
+    void TearDown() override
+    {
+        platform::Dialogs::instance()->dismiss(GetParam().dialogId);
+        RegistrationReply::TearDown();
+    }
+};
+
+// Through the desktop's own dialog: a real message box shows the reply's characters as they came
+// (cut to their bound), as a plain label of that text looks, and a click where markup would make
+// a link opens nothing.
+TEST_P(DesktopRegistrationReply, ShowsItsCharactersAndOpensNoLink)
+{
+    const ReplyCase &c = GetParam();
+    platform::Dialogs::instance()->setBackend(std::make_unique<platform::DesktopDialogBackend>());
+    UrlCatcher catcher;
+    answerAndRegister(c.reply);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w);
+                b && b->isVisible() && b->property("pellitonDialogId").toInt() == c.dialogId)
+                box = b;
+        return box != nullptr;
+    }));
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text() == c.message);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(label->openExternalLinks());
+
+    QLabel plain(label->parentWidget());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(label->wordWrap());
+    plain.setAlignment(label->alignment());
+    plain.setIndent(label->indent());
+    plain.setMargin(label->margin());
+    plain.setContentsMargins(label->contentsMargins());
+    plain.setTextInteractionFlags(label->textInteractionFlags());
+    plain.setFont(label->font());
+    plain.setText(c.message);
+    plain.setGeometry(label->geometry());
+    EXPECT_EQ(label->grab().toImage(), plain.grab().toImage());
+
+    QSignalSpy activated(label, &QLabel::linkActivated);
+    const QPoint onLink = label->contentsRect().topLeft() +
+                          QPoint(std::max(0, label->indent()) + 3, label->fontMetrics().height() / 2);
+    QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(catcher.opened.isEmpty()) << catcher.opened.value(0).toString().toStdString();
+    EXPECT_TRUE(activated.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, DesktopRegistrationReply,
+                         ::testing::Values(LINK_REPLY, LONG_REFUSAL_REPLY, LONG_NAME_REPLY),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 TEST_F(WebRequests, RegistrationOnAnAppleDeviceSendsApple)
 {
     Constants::setRuntimeVersion(QStringLiteral("IOS 17.2"));
@@ -401,3 +545,5 @@ TEST_F(WebRequests, EmptyPayloadIsStoredAndAnnounced)
 }
 
 } // namespace
+
+#include "WebRequestsTest.moc"

@@ -3,6 +3,7 @@
 #include "PapersFixture.h"
 
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -251,6 +252,71 @@ TEST_F(PapersFixture, ThePaperShowsOnlyWithItsTabAndTheBackKeyClosesIt)
     // With no paper the key is the navigator's again, and a single view does nothing with it.
     EXPECT_FALSE(app->backKey());
     EXPECT_EQ(menu(), m);
+}
+
+// A paper that finishes loading while the first tab is shown waits hidden for its own tab: the
+// first tab keeps its screen and its tab bar, through which the user goes back to the paper, whose
+// close button then closes it.
+TEST_F(PapersFixture, APaperThatLoadsWhileTheFirstTabIsShownWaitsForItsOwnTab)
+{
+    runtime = QStringLiteral("IOS 9.3");
+    storeChoiceAndSections(QStringLiteral("AQA"), {QStringLiteral("Rivers"), QStringLiteral("Coasts")});
+    BoardsMenu *m = openPapersTab();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(testsupport::waitFor([&] { return rowOf(QStringLiteral("aqa-2013-unit1-f.pdf")) > 0; }));
+    // A tap on the tab's place in the window, delivered to whatever lies there.
+    const auto tapTab = [&](int index) {
+        const QPoint at = app->tabBar()->mapTo(app.get(), app->tabBar()->tabRect(index).center());
+        QWidget *target = app->childAt(at);
+        ASSERT_TRUE(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(app.get(), at));
+    };
+    tapTab(0);
+    ASSERT_EQ(app->selectedIndex(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return home() && home()->sectionsPageShown(); }));
+    // The home screen under the middle of the window, its tab bar along the bottom.
+    const auto firstTabShown = [&] {
+        const QSize size = app->size();
+        QWidget *middle = app->childAt(QPoint(size.width() / 2, size.height() / 2));
+        return middle && home()->isAncestorOf(middle) &&
+               app->childAt(QPoint(size.width() / 2, size.height() - 5)) == app->tabBar();
+    };
+    EXPECT_TRUE(firstTabShown());
+    tapTab(1);
+    ASSERT_EQ(app->selectedIndex(), 1);
+
+    server.setFault(QStringLiteral("papers"), standin::Fault::Delay, 1500);
+    tapRow(rowOf(QStringLiteral("aqa-2013-unit1-f.pdf")));
+    ASSERT_TRUE(m->paperView());
+    tapTab(0);
+    ASSERT_EQ(app->selectedIndex(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m->paperShown(); }, 30000));
+    server.clearFaults();
+    EXPECT_FALSE(m->paperView()->isVisible());
+    EXPECT_TRUE(firstTabShown());
+    // The back key stays the first tab's, whose home screen does nothing with it.
+    app->backKey();
+    EXPECT_EQ(activeView(), home());
+    ASSERT_TRUE(m->paperView());
+    EXPECT_FALSE(m->paperView()->isVisible());
+
+    tapTab(1);
+    ASSERT_EQ(app->selectedIndex(), 1);
+    EXPECT_TRUE(m->paperView()->isVisible());
+    EXPECT_EQ(m->paperView()->geometry(), BoardsMenu::paperRect());
+    EXPECT_TRUE(m->closeButton()->isVisible());
+    EXPECT_FALSE(m->boardBar()->isVisible());
+    ASSERT_TRUE(waitForPaperDrawn());
+    click(m->closeButton());
+    EXPECT_EQ(m->paperView(), nullptr);
+    EXPECT_FALSE(m->closeButton()->isVisible());
+    EXPECT_TRUE(m->boardBar()->isVisible());
+    EXPECT_TRUE(noWebViewLeft());
+
+    tapTab(0);
+    ASSERT_EQ(app->selectedIndex(), 0);
+    EXPECT_TRUE(firstTabShown());
+    EXPECT_EQ(app->navigator(0)->length(), 1);
 }
 
 } // namespace

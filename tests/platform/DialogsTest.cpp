@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,6 +47,13 @@ TEST(Dialogs, DesktopBackendShowsPlainTextAndReportsTheButton)
     }));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->informativeText(), "<b>Greetings</b> Sam");
+    // The message, which the box's text format does not cover, is plain text too, without links.
+    auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(message->openExternalLinks());
+    EXPECT_FALSE(message->textInteractionFlags() &
+                 (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons()[0]->text(), "OK");
     box->buttons()[0]->click();

@@ -12,8 +12,11 @@
 #include "views/Results.h"
 
 #include <QAbstractButton>
+#include <QAnimationDriver>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QLineSeries>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -305,5 +308,67 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChartLayout,
                          ::testing::Values(Orientation{"portrait", QSize(320, 480)},
                                            Orientation{"landscape", QSize(480, 320)}),
                          caseName<Orientation>);
+
+// Animations that move only when the test steps their clock.
+class SteppedAnimations : public QAnimationDriver
+{
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    void stepTo(qint64 ms)
+    {
+        _now = ms;
+        advance();
+    }
+    qint64 elapsed() const override { return _now; }
+
+private:
+    qint64 _now = 0;
+};
+
+// The chart of a single attempt slides in as the navigator shows it, a millisecond at a time,
+// each step painting the strip it uncovers: what the window then shows holds the whole round dot.
+TEST(Chart, TheDotOfASingleAttemptIsWholeOnceTheChartHasSlidIn)
+{
+    QuizWorld world(10, QSize(480, 800));
+    world.controller()->dataPersistence()->saveData({QVariant(QVariantList{attempt(1, 55)})}, history);
+    world.controller()->setSectionDisplayName(QStringLiteral("Rivers"));
+    {
+        SteppedAnimations clock;
+        platform::ViewNavigator::setTransitionDuration(250);
+        world.navigator()->pushView<Chart>(world.controller());
+        for (qint64 ms = 1; ms <= 260; ++ms) {
+            clock.stepTo(ms);
+            QCoreApplication::processEvents();
+        }
+        platform::ViewNavigator::setTransitionDuration(0);
+    }
+    ASSERT_TRUE(world.settle());
+    auto *chart = qobject_cast<Chart *>(world.active());
+    ASSERT_NE(chart, nullptr);
+    auto *view = chart->findChild<QChartView *>(QStringLiteral("chartView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(chart->pos(), QPoint(0, 0));
+    // What the window shows, not a fresh drawing of it.
+    const QImage shot = world.window()->screen()->grabWindow(world.window()->winId()).toImage();
+    testsupport::saveShot(shot, QStringLiteral("chart-one-attempt-480x800"));
+
+    auto *series = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    const QPointF inChart = view->chart()->mapToPosition(QPointF(0, 55), series);
+    const QPoint centre = view->mapTo(world.window(), view->mapFromScene(view->chart()->mapToScene(inChart)));
+    // Within most of the dot's radius (Qt Charts takes the marker size as the radius) every pixel
+    // is the dot's.
+    const int r = int(series->markerSize() * 0.8);
+    ASSERT_GE(r, 2);
+    QList<QPoint> missing;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r * r && qGray(shot.pixel(centre + QPoint(dx, dy))) > 128)
+                missing << QPoint(dx, dy);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " pixels of the dot at " << centre.x() << ","
+                                   << centre.y() << " are not drawn, the first at offset "
+                                   << missing.value(0).x() << "," << missing.value(0).y();
+}
 
 } // namespace

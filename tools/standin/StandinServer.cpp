@@ -386,7 +386,9 @@ HttpResponse StandinServer::handleWeb(const HttpRequest &request, const QString 
         return text(405, "this page takes POST\n");
 
     HttpResponse normal;
-    if (file == QLatin1String("getWooSubscriptions.php")) {
+    if (_overrides.contains(file)) {
+        normal = text(200, _overrides.value(file).toByteArray());
+    } else if (file == QLatin1String("getWooSubscriptions.php")) {
         const QString user = r.formValue(QStringLiteral("username"));
         const QString pass = r.formValue(QStringLiteral("password"));
         normal = json(200, _site.value(QStringLiteral("refusal")));

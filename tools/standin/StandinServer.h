@@ -61,8 +61,9 @@ public:
     void clearFaults();
     void setRedirectLocation(const QString &url) { _redirectLocation = url; }
     QString redirectLocation() const { return _redirectLocation; }
-    // Answers `method` with `value` instead of the content (tests of odd replies); an invalid
-    // QVariant removes the override.
+    // Answers `method` with `value` instead of the content (tests of odd replies): a gateway method
+    // with the value as its result, a web file ("registerNewUser4.php") with the value's bytes as
+    // its page. An invalid QVariant removes the override.
     void setReplyOverride(const QString &method, const QVariant &value);
     void setLastUpdate(const QString &text) { _lastUpdate = text; }
     QString lastUpdate() const { return _lastUpdate; }

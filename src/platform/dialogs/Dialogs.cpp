@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -52,6 +53,14 @@ QMessageBox *makeBox(const DialogRequest &request, QWidget *owner)
     box->setWindowTitle(request.title);
     box->setText(request.title);
     box->setInformativeText(request.message);
+    // The box's text format covers its main text only; the message, which may carry a server's
+    // text, is shown as plain text too, and nothing in it opens as a link.
+    if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        message->setTextFormat(Qt::PlainText);
+        message->setOpenExternalLinks(false);
+        message->setTextInteractionFlags(message->textInteractionFlags() &
+                                         ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
     box->setProperty(dialogIdProperty, request.id);
     const QStringList buttons =
         request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
