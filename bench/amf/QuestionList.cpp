@@ -3,6 +3,7 @@
 #include "platform/amf/AmfInternal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -140,6 +141,9 @@ constexpr std::array<const char *, 16> reasons = {
 // About one record in eight carries a figure with units outside ASCII, as real questions do.
 constexpr std::array<const char *, 6> figures = {"4 °C", "12 km²", "35 mm", "−2 °C", "250 m³/s", "1.5 km"};
 
+constexpr std::array<const char *, 8> units = {"km", "mm a year", "m³/s",         "people per km²",
+                                               "°C", "m",         "tonnes a day", "per cent"};
+
 const QString question = QStringLiteral("QUESTION");
 const QString answer = QStringLiteral("ANSWER");
 const QString wrong1 = QStringLiteral("WRONG_ANS_1");
@@ -149,7 +153,20 @@ const QString explanation = QStringLiteral("EXPLANATION");
 const QString image = QStringLiteral("IMAGE");
 const QString index = QStringLiteral("INDEX");
 
-QVariantMap record(Lcg &random, int n)
+// An answer of the shared pool; for a list of distinct texts, mostly with a figure and a place
+// that make it the record's own.
+QString answerText(Lcg &random, std::size_t chosen, Texts texts)
+{
+    const QString plain = QString::fromUtf8(answers[chosen]);
+    if (texts == Texts::Shared || random.next() % 5 == 0)
+        return plain;
+    return QStringLiteral("%1 in %2, about %3 %4")
+        .arg(plain, QString::fromUtf8(random.pick(places)))
+        .arg(random.next() % 900 + 100)
+        .arg(QString::fromUtf8(random.pick(units)));
+}
+
+QVariantMap record(Lcg &random, int n, Texts texts)
 {
     const QString place = QString::fromUtf8(random.pick(places));
     const QString subject = QString::fromUtf8(random.pick(subjects));
@@ -173,17 +190,21 @@ QVariantMap record(Lcg &random, int n)
                 again = again || chosen[j] == chosen[i];
         }
     }
-    const QString picture =
-        random.next() % 4 == 0 ? QStringLiteral("figure_%1.png").arg(n % 50 + 1) : QString();
+    // Shared lists reuse fifty figures; a list of distinct texts gives each its own.
+    const int figure = texts == Texts::Shared ? n % 50 + 1 : n + 1;
+    const QString picture = random.next() % 4 == 0 ? QStringLiteral("figure_%1.png").arg(figure) : QString();
     return QVariantMap{{question, text},
-                       {answer, QString::fromUtf8(answers[chosen[0]])},
-                       {wrong1, QString::fromUtf8(answers[chosen[1]])},
-                       {wrong2, QString::fromUtf8(answers[chosen[2]])},
-                       {wrong3, QString::fromUtf8(answers[chosen[3]])},
+                       {answer, answerText(random, chosen[0], texts)},
+                       {wrong1, answerText(random, chosen[1], texts)},
+                       {wrong2, answerText(random, chosen[2], texts)},
+                       {wrong3, answerText(random, chosen[3], texts)},
                        {explanation, why},
                        {image, picture},
                        {index, QString::number(10000 + n)}};
 }
+
+// The members in the order the server's records hold them.
+const QStringList members{question, answer, wrong1, wrong2, wrong3, explanation, image, index};
 
 // The string table of one AMF3 value, for the hand-written form.
 class StringWriter
@@ -215,29 +236,55 @@ private:
 
 } // namespace
 
-QVariantList records(int count)
+QVariantList records(int count, Texts texts)
 {
     Lcg random(20240611);
     QVariantList list;
     list.reserve(count);
     for (int n = 0; n < count; ++n)
-        list.append(record(random, n));
+        list.append(record(random, n, texts));
     return list;
 }
 
-QByteArray sealedInlineAmf3(const QVariantList &records)
+qsizetype distinctTexts(const QVariantList &records)
+{
+    QSet<QString> seen;
+    for (const QVariant &element : records) {
+        const QVariantMap map = element.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            seen.insert(it.value().toString());
+    }
+    return seen.size();
+}
+
+namespace {
+
+// One AMF3 array of `records` as objects, each written after its marker by
+// `object(out, strings, record, first)`.
+template <typename WriteObject> QByteArray objectList(const QVariantList &records, WriteObject object)
 {
     using platform::amf::detail::putU29;
     using platform::amf::detail::putU8;
-    const QStringList members{question, answer, wrong1, wrong2, wrong3, explanation, image, index};
     QByteArray out;
     StringWriter strings(out);
     putU8(out, 0x09); // array
     putU29(out, static_cast<quint32>(records.size() << 1) | 1);
     putU29(out, 1); // no associative members
-    for (const QVariant &element : records) {
-        const QVariantMap map = element.toMap();
-        putU8(out, 0x0A); // object, inline, inline traits, sealed, not dynamic
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        putU8(out, 0x0A); // object
+        object(out, strings, records[i].toMap(), i == 0);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray sealedInlineAmf3(const QVariantList &records)
+{
+    using platform::amf::detail::putU29;
+    using platform::amf::detail::putU8;
+    return objectList(records, [](QByteArray &out, StringWriter &strings, const QVariantMap &map, bool) {
+        // Inline, inline traits, sealed, not dynamic.
         putU29(out, static_cast<quint32>(members.size() << 4) | 0x03);
         strings.write(QString()); // anonymous
         for (const QString &name : members)
@@ -246,8 +293,28 @@ QByteArray sealedInlineAmf3(const QVariantList &records)
             putU8(out, 0x06);
             strings.write(map.value(name).toString());
         }
-    }
-    return out;
+    });
+}
+
+QByteArray serverOrderAmf3(const QVariantList &records)
+{
+    using platform::amf::detail::putU29;
+    using platform::amf::detail::putU8;
+    return objectList(records,
+                      [](QByteArray &out, StringWriter &strings, const QVariantMap &map, bool first) {
+                          if (first) {
+                              putU29(out, 0x0B);        // inline, inline traits, dynamic, no sealed members
+                              strings.write(QString()); // anonymous
+                          } else {
+                              putU29(out, 0x01); // inline, traits by reference to the first
+                          }
+                          for (const QString &name : members) {
+                              strings.write(name);
+                              putU8(out, 0x06);
+                              strings.write(map.value(name).toString());
+                          }
+                          putU29(out, 1); // end of the dynamic members
+                      });
 }
 
 } // namespace questionlist

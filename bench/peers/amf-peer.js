@@ -1,10 +1,13 @@
 // Independent decoders for the AMF benchmark: Node's JSON.parse of the question list as JSON, and
-// amf3-ts's AMF3.parse of the same list as AMF3 (anonymous dynamic objects).
-//   node amf-peer.js <list.json> <list.amf3>
-// Checks that both files hold the same records, prints "ready", then answers lines on stdin:
-//   "json\n"    -> parses the JSON once and prints the nanoseconds it took;
-//   "amf3-ts\n" -> decodes the AMF3 once and prints the nanoseconds it took;
-//   "quit\n"    -> exits.
+// amf3-ts's AMF3.parse of the same list as AMF3 (anonymous dynamic objects); JSON.parse of the list
+// whose texts are nearly all distinct.
+//   node amf-peer.js <list.json> <list.amf3> <distinct.json> <distinct.amf3>
+// Checks that each JSON file holds the same records as its AMF3 file (as amf3-ts reads it), prints
+// "ready", then answers lines on stdin:
+//   "json\n"          -> parses the JSON once and prints the nanoseconds it took;
+//   "amf3-ts\n"       -> decodes the AMF3 once and prints the nanoseconds it took;
+//   "json distinct\n" -> parses the distinct list's JSON once and prints the nanoseconds it took;
+//   "quit\n"          -> exits.
 'use strict';
 const fs = require('fs');
 const readline = require('readline');
@@ -13,9 +16,12 @@ const {AMF3} = require('amf3-ts');
 
 const json = fs.readFileSync(process.argv[2], 'utf8');
 const amf = new Uint8Array(fs.readFileSync(process.argv[3]));
+const distinctJson = fs.readFileSync(process.argv[4], 'utf8');
+const distinctAmf = new Uint8Array(fs.readFileSync(process.argv[5]));
 
 try {
   assert.deepStrictEqual(AMF3.parse(amf)[1], JSON.parse(json));
+  assert.deepStrictEqual(AMF3.parse(distinctAmf)[1], JSON.parse(distinctJson));
 } catch (e) {
   process.stdout.write('mismatch\n');
   process.exit(1);
@@ -26,6 +32,7 @@ let held = null;
 const runs = {
   'json': () => JSON.parse(json),
   'amf3-ts': () => AMF3.parse(amf)[1],
+  'json distinct': () => JSON.parse(distinctJson),
 };
 
 const rl = readline.createInterface({input: process.stdin});

@@ -26,7 +26,12 @@ bool NodePeer::start(const QString &script, const QStringList &arguments, const 
     if (!QFileInfo::exists(peers + QStringLiteral("/node_modules/") + module))
         return false;
     _node.setWorkingDirectory(peers);
-    _node.start(QStringLiteral("node"), QStringList{script} + arguments);
+    return startProgram(QStringLiteral("node"), QStringList{script} + arguments);
+}
+
+bool NodePeer::startProgram(const QString &program, const QStringList &arguments)
+{
+    _node.start(program, arguments);
     return _node.waitForStarted(10000) && readLine() == "ready";
 }
 

@@ -29,6 +29,9 @@ public:
     // Starts `script` with `arguments`; false when the npm package `module` is not installed in
     // bench/peers (scripts/install-deps) or the script does not get ready.
     bool start(const QString &script, const QStringList &arguments, const QString &module);
+    // Starts another program that answers the same way (a benchmark's own side in a process of
+    // its own); false when it does not get ready.
+    bool startProgram(const QString &program, const QStringList &arguments);
     // Sends `request`; the nanoseconds the peer measured, or -1.
     double run(const QByteArray &request);
     ~NodePeer();

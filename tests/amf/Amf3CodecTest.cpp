@@ -7,8 +7,15 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/resource.h>
+#endif
 
 using namespace platform::amf;
 using amftest::CodecVectors;
@@ -254,6 +261,81 @@ TEST(Amf3Reader, DecodedStringsAreStringsOfTheirOwn)
     gamma.chop(100);
     EXPECT_EQ(gamma, QStringLiteral("amma"));
     EXPECT_EQ(gamma.utf16()[gamma.size()], 0);
+}
+
+// `count` distinct ASCII strings of `length` characters, each starting with `tag`, as one AMF3 list.
+QByteArray distinctStrings(int count, int length, char tag)
+{
+    QVariantList strings;
+    for (int i = 0; i < count; ++i) {
+        QString s = QStringLiteral("%1 %2 ").arg(QLatin1Char(tag)).arg(i);
+        s += QString(length - s.size(), QChar(u'a' + i % 26));
+        strings.append(s);
+    }
+    const EncodeResult e = encodeAmf3(strings);
+    EXPECT_TRUE(e.ok()) << e.error.toStdString();
+    return e.bytes;
+}
+
+// The memory of a decoded list's strings, once the list is freed, takes the strings of the next
+// decode: that decode has the system map in only a few fresh pages, where without it the C library
+// would have handed the freed memory back and the next decode would fault in every page again.
+TEST(Amf3Reader, ALaterDecodeWritesItsStringsIntoMemoryAlreadyMapped)
+{
+#if defined(__GLIBC__)
+    // A process of its own, whose allocator has seen nothing else.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // About 4 MB of text as UTF-16: a thousand pages.
+    const QByteArray bytes = distinctStrings(2000, 1000, 'x');
+    constexpr long textPages = 2000 * 1000 * 2 / 4096;
+    const auto pagesMapped = [&] {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_TRUE(decodeAmf3(bytes).ok());
+        getrusage(RUSAGE_SELF, &after);
+        return after.ru_minflt - before.ru_minflt;
+    };
+    EXPECT_EXIT(
+        {
+            // As the C library starts out: freed memory beyond 128 KiB at the top of the heap goes
+            // back to the system, and no blocks freed earlier have raised that bound.
+            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+            pagesMapped();
+            const long again = pagesMapped();
+            std::fprintf(stderr, "pages mapped by the second decode: %ld of %ld\n", again, textPages);
+            std::_Exit(again < textPages / 8 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "counts the GNU C library's handing back of freed memory";
+#endif
+}
+
+// Strings still held keep their text however many decodes come after, and a string changed after
+// its list is gone changes alone.
+TEST(Amf3Reader, StringsStillHeldKeepTheirTextAcrossLaterDecodes)
+{
+    const QByteArray first = distinctStrings(300, 700, 'f');
+    const QByteArray second = distinctStrings(300, 700, 's');
+    DecodeResult d = decodeAmf3(first);
+    ASSERT_TRUE(d.ok()) << d.error.toStdString();
+    const QVariantList firstList = d.value.toList();
+    const QString kept = firstList[150].toString();
+    QString changed = firstList[151].toString();
+    const QString neighbour = firstList[152].toString();
+    d = {};
+    const QVariantList firstCopy = decodeAmf3(first).value.toList();
+    QVariantList secondList;
+    for (int i = 0; i < 3; ++i) {
+        secondList = decodeAmf3(second).value.toList();
+        ASSERT_EQ(secondList.size(), 300);
+    }
+    changed.append(QStringLiteral("!"));
+    EXPECT_EQ(kept, firstCopy[150].toString());
+    EXPECT_EQ(changed, firstCopy[151].toString() + QStringLiteral("!"));
+    EXPECT_EQ(neighbour, firstCopy[152].toString());
+    EXPECT_TRUE(secondList[150].toString().startsWith(QStringLiteral("s 150 ")));
 }
 
 TEST(Amf3Writer, LoneSurrogatesAreWrittenAsQuestionMarks)

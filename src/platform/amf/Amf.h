@@ -11,7 +11,9 @@
 //   double                double (AMF0 numbers always read back as double)
 //   string                QString (invalid UTF-8 reads as U+FFFD replacement characters). The
 //                         strings read from one value share storage blocks of up to 64 KiB
-//                         (each still an ordinary QString); a block goes with its last string.
+//                         (each still an ordinary QString). A small block goes with its last
+//                         string; full-size ones are kept by the thread that read them (8 MiB at
+//                         most) and filled again by a later decode once no string uses them.
 //   date                  QDateTime, read as UTC from milliseconds since the epoch; a date whose
 //                         time is not a finite number in the ECMAScript range reads as an invalid
 //                         QDateTime, and an invalid QDateTime is written with a NaN time

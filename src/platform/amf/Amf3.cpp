@@ -371,7 +371,7 @@ QVariant Amf3Reader::readMembers(Traits &traits, int depth)
         qsizetype k = 0;
         for (auto it = map.begin(); it != map.end(); ++it)
             it.value() = std::move(values[traits.shape->sources[k++]]);
-        return traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
+        return traits.entry ? traits.entry->fromMembers(map) : variantOf(std::move(map));
     }
 
     // Built in key order with the end as the hint, so that no member is searched for.
@@ -388,7 +388,7 @@ QVariant Amf3Reader::readMembers(Traits &traits, int depth)
         if (members.size() == before)
             it->second = std::move(values[sealedCount + j]);
     }
-    const QVariantMap map(std::move(members));
+    QVariantMap map(std::move(members));
     const bool namesDistinct = qsizetype(map.size()) == traits.keyOrder.size() + dynamicNames.size() &&
                                traits.keyOrder.size() == sealedCount;
     // Objects whose names keep changing get no shape after a few: it would never be used.
@@ -399,7 +399,7 @@ QVariant Amf3Reader::readMembers(Traits &traits, int depth)
         traits.shape.reset();
         traits.shape.emplace(shapeOf(traits, dynamicNames, map));
     }
-    return traits.entry ? traits.entry->fromMembers(map) : QVariant(map);
+    return traits.entry ? traits.entry->fromMembers(map) : variantOf(std::move(map));
 }
 
 Amf3Reader::Traits::Shape Amf3Reader::shapeOf(const Traits &traits,

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform::amf::detail {
 
@@ -149,6 +150,65 @@ qsizetype widenAscii(QByteArrayView in, char16_t *out)
     return i;
 }
 
+// Full-size blocks outlive the decode that filled them: the pool keeps a reference to each, and
+// a block whose only reference is the pool's holds no string any more and is filled again. A
+// decode after another then writes its strings into memory the process already has, where
+// blocks freed after each decode would go back to the system and be mapped (page by page) again.
+class BlockPool
+{
+public:
+    struct Block {
+        QTypedArrayData<char16_t> *header;
+        char16_t *data;
+    };
+
+    BlockPool() = default;
+    BlockPool(const BlockPool &) = delete;
+    BlockPool &operator=(const BlockPool &) = delete;
+    ~BlockPool()
+    {
+        for (const Block &block : _blocks) {
+            if (!block.header->deref())
+                QTypedArrayData<char16_t>::deallocate(block.header);
+        }
+    }
+
+    // A block of BlockUnits with one reference for the caller.
+    Block take()
+    {
+        const std::size_t count = _blocks.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t i = (_next + n) % count;
+            // Acquire: the writes of the thread that dropped the last string come before ours.
+            if (_blocks[i].header->ref_.loadAcquire() == 1) {
+                _next = i + 1;
+                _blocks[i].header->ref();
+                return _blocks[i];
+            }
+        }
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(BlockUnits);
+        Q_CHECK_PTR(header);
+        if (_blocks.size() < MaxBlocks) {
+            header->ref();
+            _blocks.push_back({header, data});
+            _next = 0;
+        }
+        return {header, data};
+    }
+
+private:
+    // 8 MiB at most kept: more than a large list's text.
+    static constexpr std::size_t MaxBlocks = 128;
+    std::vector<Block> _blocks;
+    std::size_t _next = 0;
+};
+
+BlockPool &blockPool()
+{
+    thread_local BlockPool pool;
+    return pool;
+}
+
 } // namespace
 
 StringArena::~StringArena()
@@ -178,10 +238,16 @@ QString StringArena::make(QByteArrayView utf8, qsizetype remaining)
         // Every later string comes with at least one length byte, so what remains of the input
         // bounds what the rest of the decode can ask for.
         const qsizetype capacity = std::min(BlockUnits, need + remaining);
-        auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
-        Q_CHECK_PTR(header);
-        _block = header;
-        _free = data;
+        if (capacity == BlockUnits) {
+            const BlockPool::Block block = blockPool().take();
+            _block = block.header;
+            _free = block.data;
+        } else {
+            auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
+            Q_CHECK_PTR(header);
+            _block = header;
+            _free = data;
+        }
         _left = capacity;
     }
     // An ASCII byte is a whole character, so the decoder takes the rest from the first other byte

@@ -112,7 +112,7 @@ QString readUtf8(Cursor &c, qint64 length);
 // Decoded strings share a few large blocks instead of taking one allocation each: every string
 // is an ordinary QString (null-terminated, copy-on-write) whose data lies in a block that lives
 // as long as any string in it. Only the decoding side writes into a block, and only before
-// handing a string out.
+// handing a string out, or into a kept full-size block that no string uses any more.
 class StringArena
 {
 public:
