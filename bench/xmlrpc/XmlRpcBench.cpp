@@ -1,8 +1,9 @@
 // Decoding two large XML-RPC replies as a blog server writes them (indented, one member or item a
-// line): a text-heavy metaWeblog.getRecentPosts reply of 11 800 posts (15 MiB), decoded and then
-// parsed into posts, and a reply of two million tiny values. Each reply's peak memory is measured
-// in a child run of this program (the peak resident set above the child's own start, the reply
+// line): a metaWeblog.getRecentPosts reply of 5 100 posts of every member a blog sends (15 MiB),
+// decoded and then parsed into posts, and a reply of two million tiny values. Each reply's peak memory is
+// measured in a child run of this program (the peak resident set above the child's own start, the reply
 // itself included), and printed beside the reply's size.
+#include "BlogReplies.h"
 #include "core/webapis/wordpress/WPMethodGroupHelper.h"
 #include "platform/xmlrpc/XmlRpc.h"
 
@@ -21,95 +22,12 @@
 
 namespace {
 
-constexpr int PostCount = 11800;
 constexpr int TinyCount = 2000000;
-
-QByteArray closeResponse(QByteArray &out)
-{
-    out += "      </data></array>\n      </value>\n    </param>\n  </params>\n</methodResponse>\n";
-    return std::move(out);
-}
-
-QByteArray openResponse(qsizetype reserve)
-{
-    QByteArray out;
-    out.reserve(reserve);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<methodResponse>\n  <params>\n    <param>\n"
-           "      <value><array><data>\n";
-    return out;
-}
-
-void member(QByteArray &out, const char *name, const char *type, const QByteArray &text)
-{
-    out += "  <member><name>";
-    out += name;
-    out += "</name><value><";
-    out += type;
-    out += '>';
-    out += text;
-    out += "</";
-    out += type;
-    out += "></value></member>\n";
-}
-
-// A post's text: markup escaped as a blog server sends it, about 800 characters.
-QByteArray description(int post)
-{
-    static const char *const sentences[] = {
-        "&lt;p&gt;Longshore drift moves sediment along the coast in the direction of the prevailing wind. ",
-        "Groynes &amp; sea walls slow it down, but the beaches further along then lose their supply. ",
-        "A spit forms where the coast changes direction and the sediment is carried out to sea.&lt;/p&gt; ",
-        "&lt;p&gt;Meanders migrate downstream as erosion on the outside bend undercuts the bank. ",
-        "Ox-bow lakes are left behind when the neck of a meander is cut through during a flood.&lt;/p&gt; ",
-        "&lt;p&gt;Tropical storms form over oceans warmer than 27 \xc2\xb0"
-        "C and lose strength over land. ",
-        "Their effects depend on a country's wealth as much as on the storm's strength.&lt;/p&gt; ",
-        "&lt;p&gt;Urban heat islands make city centres several degrees warmer than the "
-        "countryside.&lt;/p&gt; ",
-        "&lt;p&gt;Revision tip: learn one named example for each process, with its figures.&lt;/p&gt; ",
-    };
-    QByteArray text;
-    for (int i = 0; i < 8; ++i)
-        text += sentences[(post + i) % std::size(sentences)];
-    return text;
-}
-
-QByteArray postsReply()
-{
-    QByteArray out = openResponse(16 << 20);
-    for (int i = 0; i < PostCount; ++i) {
-        const QByteArray id = QByteArray::number(100000 + i);
-        out += "<value><struct>\n";
-        member(out, "postid", "string", id);
-        member(out, "userid", "string", "7");
-        member(out, "dateCreated", "dateTime.iso8601",
-               "2026" + QByteArray::number(1 + i % 12).rightJustified(2, '0') +
-                   QByteArray::number(1 + i % 28).rightJustified(2, '0') +
-                   "T10:" + QByteArray::number(10 + i % 50) + ":00");
-        member(out, "title", "string", "Revision note " + id + ": coasts, rivers &amp; weather");
-        member(out, "link", "string", "https://www.example.org/blog/revision-notes/" + id + "/");
-        member(out, "description", "string", description(i));
-        out += "</struct></value>\n";
-    }
-    return closeResponse(out);
-}
-
-QByteArray tinyReply()
-{
-    static const char *const values[] = {
-        "<value><int>7</int></value>\n",         "<value><boolean>1</boolean></value>\n",
-        "<value><string>ab</string></value>\n",  "<value>x</value>\n",
-        "<value><double>0.5</double></value>\n", "<value><nil/></value>\n",
-    };
-    QByteArray out = openResponse(56 << 20);
-    for (int i = 0; i < TinyCount; ++i)
-        out += values[i % std::size(values)];
-    return closeResponse(out);
-}
 
 QByteArray reply(const std::string &name)
 {
-    return name == "tiny" ? tinyReply() : postsReply();
+    return name == "tiny" ? webprobe::tinyValuesReply(TinyCount)
+                          : webprobe::recentPostsReply(webprobe::RecentPostsIn15MiB);
 }
 
 // ---- memory, in a child run
@@ -143,7 +61,8 @@ int measure(const std::string &what)
         const QVariantList posts =
             helper.parse(response.value, webapis::wordpress::WPMethodGroupHelper::PARSE_RECENT_POSTS)
                 .toList();
-        if (posts.size() != PostCount || posts.back().value<webapis::wordpress::Post>().description.isEmpty())
+        if (posts.size() != webprobe::RecentPostsIn15MiB ||
+            posts.back().value<webapis::wordpress::Post>().description.isEmpty())
             return 1;
         benchmark::DoNotOptimize(posts);
     }

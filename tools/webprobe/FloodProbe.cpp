@@ -44,7 +44,11 @@ QString FloodServer::floodUrl(qint64 bytes) const
     return QStringLiteral("http://127.0.0.1:%1/flood/%2").arg(_http.port()).arg(bytes);
 }
 
-ProbeResult probe(const QString &url, bool post, int timeoutMs)
+namespace {
+
+// Runs pelliton-webprobe with `arguments` while this thread's event loop runs; its output's
+// words, none when it printed nothing in time.
+QList<QByteArray> runProbe(const QStringList &arguments, int timeoutMs)
 {
     QProcess child;
     QEventLoop loop;
@@ -52,17 +56,24 @@ ProbeResult probe(const QString &url, bool post, int timeoutMs)
     QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{url};
-    if (post)
-        arguments << QStringLiteral("post");
     child.start(QStringLiteral(PELLITON_WEBPROBE), arguments);
     loop.exec();
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished();
     }
+    return child.readAllStandardOutput().trimmed().split(' ');
+}
+
+} // namespace
+
+ProbeResult probe(const QString &url, bool post, int timeoutMs)
+{
+    QStringList arguments{url};
+    if (post)
+        arguments << QStringLiteral("post");
+    const QList<QByteArray> words = runProbe(arguments, timeoutMs);
     ProbeResult result;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     if (words.size() < 4)
         return result;
     result.ran = true;
@@ -71,6 +82,24 @@ ProbeResult probe(const QString &url, bool post, int timeoutMs)
     result.bodyBytes = words[2].toLongLong();
     result.peakKb = words[3].toLong();
     result.refusalReason = QString::fromLatin1(words.mid(4).join(' '));
+    return result;
+}
+
+BlogProbeResult blogProbe(const QString &endpoint, BlogReply reply, int timeoutMs)
+{
+    const QList<QByteArray> words =
+        runProbe({endpoint, QStringLiteral("blog"),
+                  reply == BlogReply::Posts ? QStringLiteral("posts") : QStringLiteral("values")},
+                 timeoutMs);
+    BlogProbeResult result;
+    if (words.size() < 4)
+        return result;
+    result.ran = true;
+    result.decoded = words[0] == "None";
+    result.items = words[1].toLongLong();
+    result.peakKb = words[2].toLong();
+    result.digest = words[3];
+    result.failure = QString::fromUtf8(words.mid(4).join(' '));
     return result;
 }
 

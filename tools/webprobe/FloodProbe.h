@@ -34,4 +34,20 @@ struct ProbeResult {
 // that a server in this process answers it.
 ProbeResult probe(const QString &url, bool post, int timeoutMs = 120000);
 
+enum class BlogReply { Posts, Values };
+
+// What pelliton-webprobe reported of a blog call; `ran` is false when it printed no result.
+struct BlogProbeResult {
+    bool ran = false;
+    bool decoded = false;
+    qint64 items = 0;
+    long peakKb = -1;  // with every item held
+    QByteArray digest; // of the items, see RecordDigest
+    QString failure;
+};
+
+// Runs pelliton-webprobe's metaWeblog.getRecentPosts call to the blog at `endpoint` (its reply
+// parsed into posts, or only decoded into values) while this thread's event loop runs.
+BlogProbeResult blogProbe(const QString &endpoint, BlogReply reply, int timeoutMs = 120000);
+
 } // namespace webprobe
