@@ -338,6 +338,34 @@ TEST(Amf3Reader, StringsStillHeldKeepTheirTextAcrossLaterDecodes)
     EXPECT_TRUE(secondList[150].toString().startsWith(QStringLiteral("s 150 ")));
 }
 
+// Strings that take storage of their own (a long one, one after a byte-order mark) serve every
+// reference to them, as values and as member names, and outlive the decode with their values.
+TEST(Amf3Reader, StringsOutsideSharedStorageServeTheirReferences)
+{
+    const QString longText = QString(3000, QChar(u'\u00e9')) + QString(3000, QChar(u'z'));
+    const QVariantList written{longText, longText, QVariantMap{{longText, 1}}, longText};
+    const EncodeResult e = encodeAmf3(written);
+    ASSERT_TRUE(e.ok()) << e.error.toStdString();
+    // Written once, referenced after.
+    ASSERT_LT(e.bytes.size(), 9000 + 40);
+    QVariantList read;
+    {
+        const DecodeResult d = decodeAmf3(e.bytes);
+        ASSERT_TRUE(d.ok()) << d.error.toStdString();
+        read = d.value.toList();
+    }
+    EXPECT_EQ(read, written);
+    QString changed = read[1].toString();
+    changed.append(QStringLiteral("!"));
+    EXPECT_EQ(read[0].toString(), longText);
+    EXPECT_EQ(read[2].toMap().firstKey(), longText);
+
+    // A byte-order mark dropped from a string's start: inline, then by reference and as a name.
+    const DecodeResult d = decodeAmf3(hex("09 07 01 06 09 ef bb bf 61 06 00 0a 0b 01 00 04 01 01"));
+    ASSERT_TRUE(d.ok()) << d.error.toStdString();
+    EXPECT_EQ(d.value, QVariant(list({QStringLiteral("a"), QStringLiteral("a"), map({{"a", 1}})})));
+}
+
 TEST(Amf3Writer, LoneSurrogatesAreWrittenAsQuestionMarks)
 {
     // The same bytes as "a?", yet a string of its own in the table.

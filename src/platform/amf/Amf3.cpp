@@ -68,11 +68,17 @@ const QString &emptyString()
     return empty;
 }
 
-// A QVariant that takes `value` over instead of copying it (QVariant only copies in).
+// A QVariant that takes `value` over instead of copying it (QVariant only copies in). The value
+// is moved straight into the variant's own space, where QVariant keeps a type this small itself,
+// rather than through QVariant(QMetaType) and data(): several calls out of line for every text.
 template <typename T> QVariant variantOf(T &&value)
 {
-    QVariant v(QMetaType::fromType<std::decay_t<T>>());
-    *static_cast<std::decay_t<T> *>(v.data()) = std::forward<T>(value);
+    using Value = std::decay_t<T>;
+    static_assert(QVariant::Private::CanUseInternalSpace<Value>);
+    QVariant v;
+    QVariant::Private &d = v.data_ptr();
+    d = QVariant::Private(QMetaType::fromType<Value>());
+    new (&d.data.data) Value(std::forward<T>(value));
     return v;
 }
 
@@ -131,7 +137,7 @@ QVariant Amf3Reader::readValue(int depth)
 QString Amf3Reader::readString()
 {
     const qsizetype index = readStringIndex();
-    return index < 0 ? emptyString() : _strings[index];
+    return index < 0 ? emptyString() : _strings[index].toString();
 }
 
 qsizetype Amf3Reader::readStringIndex()
@@ -157,9 +163,9 @@ qsizetype Amf3Reader::readStringIndex()
     return _strings.size() - 1;
 }
 
-const QString &Amf3Reader::tableString(qsizetype index) const
+QString Amf3Reader::tableString(qsizetype index) const
 {
-    return index < 0 ? emptyString() : _strings[index];
+    return index < 0 ? emptyString() : _strings[index].toString();
 }
 
 std::optional<quint32> Amf3Reader::inlineOrReference(QVariant &ref)
@@ -248,7 +254,7 @@ QVariant Amf3Reader::readArray(int depth)
         QVariant value = readValue(depth + 1);
         if (_c.failed())
             return {};
-        assoc.insert(_strings[name], value);
+        assoc.insert(_strings[name].toString(), value);
     }
     if (!_c.fits(*dense, 1, "count"))
         return {};
@@ -383,8 +389,8 @@ QVariant Amf3Reader::readMembers(Traits &traits, int depth)
         // Writers commonly send members in key order, which the end hint makes cheap; a later
         // member of the same name wins.
         const std::size_t before = members.size();
-        const auto it =
-            members.try_emplace(members.end(), _strings[dynamicNames[j]], std::move(values[sealedCount + j]));
+        const auto it = members.try_emplace(members.end(), _strings[dynamicNames[j]].toString(),
+                                            std::move(values[sealedCount + j]));
         if (members.size() == before)
             it->second = std::move(values[sealedCount + j]);
     }
@@ -414,7 +420,7 @@ Amf3Reader::Traits::Shape Amf3Reader::shapeOf(const Traits &traits,
     for (qsizetype i = 0; i < traits.sealed.size(); ++i)
         slotOf.insert(traits.sealed[i], i);
     for (qsizetype j = 0; j < dynamicNames.size(); ++j)
-        slotOf.insert(_strings[dynamicNames[j]], traits.sealed.size() + j);
+        slotOf.insert(_strings[dynamicNames[j]].view(), traits.sealed.size() + j);
     shape.sources.reserve(map.size());
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         shape.map.insert(shape.map.cend(), it.key(), QVariant());

@@ -213,28 +213,28 @@ BlockPool &blockPool()
 
 StringArena::~StringArena()
 {
-    release();
+    if (_block)
+        _filled.push_back(_block);
+    for (QTypedArrayData<char16_t> *block : _filled) {
+        if (!block->deref())
+            QTypedArrayData<char16_t>::deallocate(block);
+    }
 }
 
-void StringArena::release()
-{
-    if (_block && !_block->deref())
-        QTypedArrayData<char16_t>::deallocate(_block);
-    _block = nullptr;
-    _free = nullptr;
-    _left = 0;
-}
-
-QString StringArena::make(QByteArrayView utf8, qsizetype remaining)
+StringArena::Held StringArena::make(QByteArrayView utf8, qsizetype remaining)
 {
     // UTF-8 never takes fewer bytes than UTF-16 units, so a string needs at most one unit a
     // byte, and one for its terminator. QString::fromUtf8 drops a leading byte-order mark, which
     // the decoder keeps.
     const qsizetype need = utf8.size() + 1;
-    if (utf8.isEmpty() || need > OwnAllocationUnits || startsWithByteOrderMark(utf8))
-        return QString::fromUtf8(utf8);
+    if (utf8.isEmpty() || need > OwnAllocationUnits || startsWithByteOrderMark(utf8)) {
+        _own.append(QString::fromUtf8(utf8));
+        QStringPrivate &own = _own.back().data_ptr();
+        return {own.d_ptr(), own.data(), own.size};
+    }
     if (need > _left) {
-        release();
+        if (_block)
+            _filled.push_back(_block);
         // Every later string comes with at least one length byte, so what remains of the input
         // bounds what the rest of the decode can ask for.
         const qsizetype capacity = std::min(BlockUnits, need + remaining);
@@ -258,12 +258,10 @@ QString StringArena::make(QByteArrayView utf8, qsizetype remaining)
         end = reinterpret_cast<char16_t *>(
             _decoder.appendToBuffer(reinterpret_cast<QChar *>(end), utf8.sliced(ascii)));
     *end = u'\0';
-    const qsizetype size = end - _free;
-    _block->ref();
-    QString s(QStringPrivate(_block, _free, size));
+    const Held held{_block, _free, end - _free};
     _free = end + 1;
-    _left -= size + 1;
-    return s;
+    _left -= held.size + 1;
+    return held;
 }
 
 QList<std::pair<QString, QVariant>> membersOf(const QVariant &v)

@@ -116,19 +116,41 @@ QString readUtf8(Cursor &c, qint64 length);
 class StringArena
 {
 public:
+    // A string the arena holds, with no reference of its own: it stays valid as long as the
+    // arena. A string table holds these, so that a text read once and handed out once takes one
+    // reference count step rather than one for the table, one for the value and one to drop the
+    // table's.
+    struct Held {
+        QArrayData *header = nullptr; // null: data that is not counted (as in an empty QString)
+        char16_t *data = nullptr;
+        qsizetype size = 0;
+
+        bool isEmpty() const { return size == 0; }
+        QStringView view() const { return QStringView(data, size); }
+        // An ordinary QString sharing the data.
+        QString toString() const
+        {
+            if (header)
+                header->ref();
+            return QString(QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(header), data, size));
+        }
+    };
+
     StringArena() = default;
     StringArena(const StringArena &) = delete;
     StringArena &operator=(const StringArena &) = delete;
     ~StringArena();
 
-    // `utf8` as a QString, exactly as QString::fromUtf8 reads it. `remaining` is how many input
+    // `utf8` as a string, exactly as QString::fromUtf8 reads it. `remaining` is how many input
     // bytes are left after it, which bounds what later strings can need, so that a small input
     // gets a small block.
-    QString make(QByteArrayView utf8, qsizetype remaining);
+    Held make(QByteArrayView utf8, qsizetype remaining);
 
 private:
-    void release();
-
+    // The blocks filled before the current one, each with the arena's reference.
+    std::vector<QTypedArrayData<char16_t> *> _filled;
+    // Strings that are not in a block (long ones, and those that start with a byte-order mark).
+    QList<QString> _own;
     QTypedArrayData<char16_t> *_block = nullptr;
     char16_t *_free = nullptr;
     qsizetype _left = 0;
@@ -190,7 +212,7 @@ private:
     // is never in the table) for readStringIndex.
     QString readString();
     qsizetype readStringIndex();
-    const QString &tableString(qsizetype index) const;
+    QString tableString(qsizetype index) const;
     QVariant readArray(int depth);
     QVariant readObject(int depth);
     // The members of a non-externalizable object, as a map (or the registered class's value).
@@ -209,7 +231,7 @@ private:
 
     Cursor &_c;
     StringArena _arena;
-    QList<QString> _strings;
+    QList<StringArena::Held> _strings;
     // The traits table as the input numbers it, each entry an index into _uniqueTraits.
     QList<qsizetype> _traits;
     std::deque<Traits> _uniqueTraits;
