@@ -26,7 +26,8 @@ class Unsent : public QObject
 {
 public:
     Unsent(QObject *parent, const QObject *context, WebHandler done, QString why)
-        : QObject(parent), _context(const_cast<QObject *>(context)), _done(std::move(done)), _why(std::move(why))
+        : QObject(parent), _context(const_cast<QObject *>(context)), _done(std::move(done)),
+          _why(std::move(why))
     {
         QTimer::singleShot(0, this, [this] { deliver(WebResult::Unreachable); });
     }
@@ -59,7 +60,8 @@ private:
 
 } // namespace
 
-WebClient::WebClient(QObject *parent) : QObject(parent) {}
+WebClient::WebClient(QObject *parent) : QObject(parent)
+{}
 
 WebClient::~WebClient() = default;
 
