@@ -363,6 +363,7 @@ TEST_P(DesktopRegistrationReply, ShowsItsCharactersAndOpensNoLink)
     }));
     auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
     ASSERT_NE(label, nullptr);
+    testsupport::saveShot(box->grab().toImage(), QStringLiteral("dialog-") + QLatin1String(c.name));
     EXPECT_TRUE(label->text() == c.message);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_FALSE(label->openExternalLinks());
